@@ -1,0 +1,83 @@
+#pragma once
+// Loads assets by path relative to the asset folder, once, and hands out shared handles.
+// Each asset type registers a loader; a load failure is one line in `error` and an empty handle.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+
+namespace eng {
+
+// A handle to a loaded asset: shared, immutable, remembers its path (for data and messages).
+template <class T> class Asset {
+public:
+    Asset() = default;
+    Asset(std::shared_ptr<const T> p, std::string path) : ptr_(std::move(p)), path_(std::move(path)) {}
+    const T* get() const { return ptr_.get(); }
+    const T* operator->() const { return ptr_.get(); }
+    const T& operator*() const { return *ptr_; }
+    explicit operator bool() const { return bool(ptr_); }
+    const std::string& path() const { return path_; }
+    const std::shared_ptr<const T>& shared() const { return ptr_; }
+
+private:
+    std::shared_ptr<const T> ptr_;
+    std::string path_;
+};
+
+class AssetDatabase {
+public:
+    // `fullPath` is the file under the asset folder; `path` is the name in data.
+    template <class T>
+    using Loader = std::function<std::shared_ptr<T>(AssetDatabase& db, const std::string& path, std::string& error)>;
+
+    explicit AssetDatabase(std::filesystem::path root = {}) : root_(std::move(root)) {}
+    const std::filesystem::path& root() const { return root_; }
+    void setRoot(std::filesystem::path root) { root_ = std::move(root); }
+    // The file of an asset path (absolute paths and paths that exist as given are kept).
+    std::filesystem::path resolve(const std::string& path) const;
+    // Reads a whole file of the asset folder; false with a one-line reason.
+    bool readText(const std::string& path, std::string& out, std::string& error) const;
+
+    template <class T> void registerLoader(Loader<T> loader)
+    {
+        loaders_[typeid(T)] = [loader](AssetDatabase& db, const std::string& p, std::string& e) -> std::shared_ptr<const void> {
+            return loader(db, p, e);
+        };
+    }
+    template <class T> bool hasLoader() const { return loaders_.count(typeid(T)) != 0; }
+
+    template <class T> Asset<T> load(const std::string& path, std::string& error)
+    {
+        auto key = std::make_pair(std::type_index(typeid(T)), path);
+        if (auto it = cache_.find(key); it != cache_.end())
+            return Asset<T>(std::static_pointer_cast<const T>(it->second), path);
+        auto lit = loaders_.find(typeid(T));
+        if (lit == loaders_.end()) {
+            error = "no loader for this kind of asset: " + path;
+            return {};
+        }
+        std::shared_ptr<const void> p = lit->second(*this, path, error);
+        if (!p)
+            return {};
+        cache_[key] = p;
+        return Asset<T>(std::static_pointer_cast<const T>(p), path);
+    }
+    // Adds an asset made in code (tests, tools) under a path.
+    template <class T> Asset<T> put(const std::string& path, std::shared_ptr<const T> asset)
+    {
+        cache_[std::make_pair(std::type_index(typeid(T)), path)] = asset;
+        return Asset<T>(std::move(asset), path);
+    }
+    void clearCache() { cache_.clear(); }
+
+private:
+    using AnyLoader = std::function<std::shared_ptr<const void>(AssetDatabase&, const std::string&, std::string&)>;
+    std::filesystem::path root_;
+    std::map<std::type_index, AnyLoader> loaders_;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> cache_;
+};
+
+} // namespace eng

@@ -1,0 +1,427 @@
+#include "engine/assets/SceneLoader.h"
+
+#include "engine/core/Codec.h"
+#include "engine/core/LoadContext.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Scene.h"
+
+#include <functional>
+
+namespace eng {
+namespace {
+
+using Json = nlohmann::json;
+constexpr int kMaxPrefabDepth = 16;
+
+struct PendingRef {
+    Object* base;
+    std::string path;
+    std::function<bool(Object*, std::string&)> assign;
+    std::string where;
+};
+
+class FileLoadContext : public LoadContext {
+public:
+    explicit FileLoadContext(Scene& s) : scene(s) {}
+    void resolveObject(const std::string& path, std::function<bool(Object*, std::string&)> assign) override
+    {
+        pending.push_back({base, path, std::move(assign), where});
+    }
+    AssetDatabase& assets() override { return scene.assets(); }
+    const LayerTable& layers() override { return scene.layers(); }
+
+    Scene& scene;
+    std::vector<PendingRef> pending;
+    Object* base = nullptr; // root of the file whose values are being read (null: the scene)
+    std::string where;
+};
+
+std::string describe(const Json& j)
+{
+    std::string s = j.dump();
+    return s.size() > 40 ? s.substr(0, 37) + "..." : s;
+}
+
+class Builder {
+public:
+    explicit Builder(Scene& s) : scene_(s), ctx_(s) {}
+
+    bool failed() const { return !error_.empty(); }
+    const std::string& error() const { return error_; }
+
+    Object* build(const Json& j, Object* parent, const std::string& file, Object* fileRoot, int depth)
+    {
+        if (failed())
+            return nullptr;
+        if (!j.is_object())
+            return fail(file, parent, "expected an object, got " + describe(j));
+        if (j.contains("prefab"))
+            return buildInstance(j, parent, file, fileRoot, depth);
+
+        std::string name = "Object";
+        if (auto it = j.find("name"); it != j.end()) {
+            if (!it->is_string())
+                return fail(file, parent, "name: expected a string, got " + describe(*it));
+            name = it->get<std::string>();
+        }
+        Object* o = scene_.createObject(name, parent, true);
+        built_.push_back(o);
+        Object* base = fileRoot ? fileRoot : nullptr;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& key = it.key();
+            if (key == "name" || key == "components" || key == "children")
+                continue;
+            if (!applyObjectKey(o, key, it.value(), file))
+                return nullptr;
+        }
+        if (auto it = j.find("components"); it != j.end()) {
+            if (!it->is_array())
+                return fail(file, o, "components: expected an array, got " + describe(*it));
+            for (const Json& cj : *it)
+                if (!addComponent(o, cj, file, base ? base : nullptr))
+                    return nullptr;
+        }
+        if (auto it = j.find("children"); it != j.end()) {
+            if (!it->is_array())
+                return fail(file, o, "children: expected an array, got " + describe(*it));
+            for (const Json& ch : *it)
+                if (!build(ch, o, file, fileRoot, depth))
+                    return nullptr;
+        }
+        return o;
+    }
+
+    bool resolve()
+    {
+        for (PendingRef& p : ctx_.pending) {
+            Object* target = nullptr;
+            if (!p.path.empty() && p.path[0] == '/')
+                target = scene_.findPath(p.path);
+            else if (p.base)
+                target = p.base->find(p.path);
+            else
+                target = scene_.findPath(p.path);
+            if (!target) {
+                error_ = p.where + ": no object at \"" + p.path + "\"";
+                return false;
+            }
+            std::string e;
+            if (!p.assign(target, e)) {
+                error_ = p.where + ": " + e;
+                return false;
+            }
+        }
+        ctx_.pending.clear();
+        return true;
+    }
+
+    // Removes everything built so far, without running any lifecycle.
+    void discardAll()
+    {
+        for (Ref<Object>& r : built_) {
+            Object* o = r.get();
+            if (o && (!o->parent() || o->parent()->isAttached()))
+                scene_.destroyImmediate(o);
+        }
+        built_.clear();
+    }
+
+private:
+    Object* fail(const std::string& file, const Object* at, const std::string& what)
+    {
+        if (error_.empty())
+            error_ = file + ": " + (at ? at->path() : std::string("/")) + ": " + what;
+        return nullptr;
+    }
+
+    bool applyObjectKey(Object* o, const std::string& key, const Json& v, const std::string& file)
+    {
+        std::string err;
+        if (key == "tag") {
+            if (!v.is_string())
+                return fail(file, o, "tag: expected a string, got " + describe(v)), false;
+            o->setTag(v.get<std::string>());
+        } else if (key == "name") {
+            if (!v.is_string())
+                return fail(file, o, "name: expected a string, got " + describe(v)), false;
+            o->setName(v.get<std::string>());
+        } else if (key == "layer") {
+            int layer = v.is_string() ? scene_.layers().find(v.get<std::string>()) : -1;
+            if (layer < 0)
+                return fail(file, o, "layer: expected a layer name of settings/physics.json, got " + describe(v)), false;
+            o->setLayer(layer);
+        } else if (key == "active") {
+            if (!v.is_boolean())
+                return fail(file, o, "active: expected true or false, got " + describe(v)), false;
+            o->setActive(v.get<bool>());
+        } else if (key == "position") {
+            Vec3 p;
+            if (!Codec<Vec3>::fromJson(v, p, ctx_, err))
+                return fail(file, o, "position: " + err), false;
+            o->setLocalPosition(p);
+        } else if (key == "rotation") {
+            Quat q;
+            if (!Codec<Quat>::fromJson(v, q, ctx_, err))
+                return fail(file, o, "rotation: " + err), false;
+            o->setLocalRotation(q);
+        } else if (key == "scale") {
+            Vec3 s(1);
+            if (!Codec<Vec3>::fromJson(v, s, ctx_, err))
+                return fail(file, o, "scale: " + err), false;
+            if (v.is_array() && v.size() == 2)
+                s.z = 1;
+            o->setLocalScale(s);
+        } else {
+            return fail(file, o, "unknown key \"" + key + "\""), false;
+        }
+        return true;
+    }
+
+    bool setField(Component* c, const std::string& field, const Json& v, const std::string& file, Object* base)
+    {
+        const TypeInfo& info = c->typeInfo();
+        if (field == "enabled") {
+            if (!v.is_boolean())
+                return fail(file, &c->object(), info.name + ".enabled: expected true or false, got " + describe(v)), false;
+            c->setEnabled(v.get<bool>());
+            return true;
+        }
+        const FieldInfo* f = info.field(field);
+        if (!f)
+            return fail(file, &c->object(), info.name + " has no field \"" + field + "\""), false;
+        ctx_.base = base;
+        ctx_.where = file + ": " + c->object().path() + ": " + info.name + "." + field;
+        std::string err;
+        if (!f->set(c, v, ctx_, err))
+            return fail(file, &c->object(), info.name + "." + field + ": " + err), false;
+        return true;
+    }
+
+    bool addComponent(Object* o, const Json& cj, const std::string& file, Object* base)
+    {
+        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+            return fail(file, o, "components: expected { \"type\": \"Name\", ... }, got " + describe(cj)), false;
+        const std::string type = cj["type"].get<std::string>();
+        const TypeInfo* info = scene_.types().find(type);
+        if (!info || !info->create)
+            return fail(file, o, "unknown component type \"" + type + "\""), false;
+        Component* c = o->addComponent(info->create());
+        for (auto it = cj.begin(); it != cj.end(); ++it)
+            if (it.key() != "type" && !setField(c, it.key(), it.value(), file, base))
+                return false;
+        return true;
+    }
+
+    Object* buildInstance(const Json& j, Object* parent, const std::string& file, Object* fileRoot, int depth)
+    {
+        if (!j["prefab"].is_string())
+            return fail(file, parent, "prefab: expected a prefab path, got " + describe(j["prefab"]));
+        const std::string path = j["prefab"].get<std::string>();
+        if (depth >= kMaxPrefabDepth)
+            return fail(file, parent, "prefab \"" + path + "\" nests deeper than " + std::to_string(kMaxPrefabDepth) + " levels");
+        std::string err;
+        Asset<Prefab> prefab = scene_.assets().load<Prefab>(path, err);
+        if (!prefab)
+            return fail(file, parent, "prefab: " + err);
+        Object* o = buildPrefabRoot(*prefab, parent, depth + 1);
+        if (!o)
+            return nullptr;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& key = it.key();
+            if (key == "prefab" || key == "overrides" || key == "components" || key == "children")
+                continue;
+            if (!applyObjectKey(o, key, it.value(), file))
+                return nullptr;
+        }
+        if (auto it = j.find("components"); it != j.end()) {
+            if (!it->is_array())
+                return fail(file, o, "components: expected an array, got " + describe(*it));
+            for (const Json& cj : *it)
+                if (!addComponent(o, cj, file, fileRoot))
+                    return nullptr;
+        }
+        if (auto it = j.find("children"); it != j.end()) {
+            if (!it->is_array())
+                return fail(file, o, "children: expected an array, got " + describe(*it));
+            for (const Json& ch : *it)
+                if (!build(ch, o, file, fileRoot, depth))
+                    return nullptr;
+        }
+        if (auto it = j.find("overrides"); it != j.end()) {
+            if (!it->is_object())
+                return fail(file, o, "overrides: expected an object, got " + describe(*it));
+            for (auto ov = it->begin(); ov != it->end(); ++ov)
+                if (!applyOverride(o, ov.key(), ov.value(), file, fileRoot))
+                    return nullptr;
+        }
+        return o;
+    }
+
+    bool applyOverride(Object* instance, const std::string& key, const Json& v, const std::string& file, Object* base)
+    {
+        size_t colon = key.find(':');
+        std::string objPath, rest;
+        if (colon != std::string::npos) {
+            objPath = key.substr(0, colon);
+            rest = key.substr(colon + 1);
+        } else {
+            size_t dot = key.rfind('.');
+            if (dot == std::string::npos)
+                return fail(file, instance, "overrides: \"" + key + "\" is not \"path:Component.field\" or \"path.property\""), false;
+            objPath = key.substr(0, dot);
+            rest = key.substr(dot + 1);
+        }
+        Object* target = objPath.empty() ? instance : instance->find(objPath);
+        if (!target)
+            return fail(file, instance, "overrides: no child \"" + objPath + "\""), false;
+        if (colon == std::string::npos)
+            return applyObjectKey(target, rest, v, file);
+        size_t dot = rest.find('.');
+        if (dot == std::string::npos)
+            return fail(file, instance, "overrides: \"" + key + "\" names no field"), false;
+        std::string type = rest.substr(0, dot), field = rest.substr(dot + 1);
+        Component* c = target->getComponentByTypeName(type);
+        if (!c)
+            return fail(file, target, "overrides: no component " + type), false;
+        return setField(c, field, v, file, base);
+    }
+
+public:
+    Object* buildPrefabRoot(const Prefab& prefab, Object* parent, int depth)
+    {
+        const Json& doc = prefab.root;
+        if (!doc.is_object() || !doc.contains("version") || !doc["version"].is_number_integer())
+            return fail(prefab.path, parent, "expected { \"version\": 1, \"root\": { ... } }");
+        if (doc["version"].get<int>() != 1)
+            return fail(prefab.path, parent, "version " + describe(doc["version"]) + " is not supported (expected 1)");
+        if (!doc.contains("root"))
+            return fail(prefab.path, parent, "no \"root\" object");
+        // The instance root is the base of the prefab's relative refs; it exists once built, so the
+        // root's own values are read with a placeholder base fixed up below.
+        size_t firstPending = ctx_.pending.size();
+        Object* o = build(doc["root"], parent, prefab.path, nullptr, depth);
+        if (!o)
+            return nullptr;
+        for (size_t i = firstPending; i < ctx_.pending.size(); ++i)
+            if (!ctx_.pending[i].base)
+                ctx_.pending[i].base = o;
+        return o;
+    }
+
+private:
+    Scene& scene_;
+    FileLoadContext ctx_;
+    std::string error_;
+    std::vector<Ref<Object>> built_;
+};
+
+} // namespace
+
+void registerPrefabLoader(AssetDatabase& db)
+{
+    db.registerLoader<Prefab>([](AssetDatabase& d, const std::string& path, std::string& error) -> std::shared_ptr<Prefab> {
+        std::string text;
+        if (!d.readText(path, text, error))
+            return nullptr;
+        auto p = std::make_shared<Prefab>();
+        p->path = path;
+        p->root = Json::parse(text, nullptr, false);
+        if (p->root.is_discarded()) {
+            error = path + ": not valid JSON";
+            return nullptr;
+        }
+        return p;
+    });
+}
+
+bool checkSceneJson(const Json& doc, const std::string& file, std::string& error)
+{
+    if (doc.is_discarded()) {
+        error = file + ": not valid JSON";
+        return false;
+    }
+    if (!doc.is_object() || !doc.contains("version") || !doc["version"].is_number_integer()) {
+        error = file + ": expected { \"version\": 1, \"objects\": [ ... ] }";
+        return false;
+    }
+    if (doc["version"].get<int>() != 1) {
+        error = file + ": version " + describe(doc["version"]) + " is not supported (expected 1)";
+        return false;
+    }
+    if (!doc.contains("objects") || !doc["objects"].is_array()) {
+        error = file + ": \"objects\" must be an array";
+        return false;
+    }
+    return true;
+}
+
+bool loadSceneObjects(Scene& scene, const Json& doc, const std::string& file, std::string& error,
+                      const std::function<void()>& beforeAttach)
+{
+    if (!checkSceneJson(doc, file, error))
+        return false;
+    Builder b(scene);
+    std::vector<Object*> tops;
+    for (const Json& oj : doc["objects"]) {
+        Object* o = b.build(oj, nullptr, file, nullptr, 0);
+        if (!o)
+            break;
+        tops.push_back(o);
+    }
+    if (!b.failed())
+        b.resolve();
+    if (b.failed()) {
+        error = b.error();
+        b.discardAll();
+        return false;
+    }
+    if (beforeAttach)
+        beforeAttach();
+    for (Object* o : tops)
+        scene.attach(o);
+    return true;
+}
+
+bool loadSceneFile(Scene& scene, const std::string& file, std::string& error)
+{
+    std::string text;
+    if (!scene.assets().readText(file, text, error))
+        return false;
+    Json doc = Json::parse(text, nullptr, false);
+    return loadSceneObjects(scene, doc, file, error);
+}
+
+Object* instantiate(Scene& scene, const Prefab& prefab, const Vec3& position, const Quat& rotation, Object* parent)
+{
+    Builder b(scene);
+    Object* o = b.buildPrefabRoot(prefab, parent, 0);
+    if (o && !b.failed())
+        b.resolve();
+    if (b.failed()) {
+        Log::error(b.error());
+        b.discardAll();
+        return nullptr;
+    }
+    o->setPosition(position);
+    o->setRotation(rotation);
+    scene.attach(o);
+    return o;
+}
+
+Object* instantiate(Scene& scene, const Prefab& prefab, Object* parent)
+{
+    Builder b(scene);
+    Object* o = b.buildPrefabRoot(prefab, parent, 0);
+    if (o && !b.failed())
+        b.resolve();
+    if (b.failed()) {
+        Log::error(b.error());
+        b.discardAll();
+        return nullptr;
+    }
+    scene.attach(o);
+    return o;
+}
+
+} // namespace eng

@@ -1,0 +1,174 @@
+#include "engine/assets/SceneManager.h"
+
+#include "engine/assets/SceneLoader.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace eng {
+
+SceneManager::SceneManager(Scene& scene) : scene_(scene) {}
+
+bool SceneManager::loadBuildList(std::string& error)
+{
+    const std::string file = "settings/build.json";
+    std::string text;
+    if (!scene_.assets().readText(file, text, error))
+        return false;
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || doc.value("version", 0) != 1 || !doc["scenes"].is_array()) {
+        error = file + ": expected { \"version\": 1, \"scenes\": [ \"scenes/menu.json\", ... ] }";
+        return false;
+    }
+    build_.clear();
+    for (const auto& s : doc["scenes"]) {
+        if (!s.is_string()) {
+            error = file + ": scenes: expected file names, got " + s.dump();
+            return false;
+        }
+        build_.push_back(s.get<std::string>());
+    }
+    return true;
+}
+
+bool SceneManager::resolve(const std::string& spec, std::string& file, int& index) const
+{
+    index = -1;
+    if (!spec.empty() && std::all_of(spec.begin(), spec.end(), [](char c) { return std::isdigit((unsigned char)c); })) {
+        int i = std::stoi(spec);
+        if (i < 0 || i >= buildCount())
+            return false;
+        index = i;
+        file = build_[size_t(i)];
+        return true;
+    }
+    std::string named = "scenes/" + spec + ".json";
+    if (spec.find('/') == std::string::npos && std::filesystem::exists(scene_.assets().resolve(named)))
+        file = named;
+    else
+        file = spec;
+    for (int i = 0; i < buildCount(); ++i)
+        if (build_[size_t(i)] == file)
+            index = i;
+    return std::filesystem::exists(scene_.assets().resolve(file));
+}
+
+bool SceneManager::switchTo(const std::string& file, int index, const nlohmann::json& doc, std::string& error)
+{
+    bool ok = loadSceneObjects(scene_, doc, file, error, [this] { scene_.unloadNonPersistent(); });
+    if (ok) {
+        activeFile_ = file;
+        activeIndex_ = index;
+    }
+    return ok;
+}
+
+bool SceneManager::loadNow(const std::string& spec, std::string& error)
+{
+    std::string file;
+    int index = -1;
+    if (!resolve(spec, file, index)) {
+        error = "no scene \"" + spec + "\" (a build index 0.." + std::to_string(buildCount() - 1) +
+                ", a name under scenes/ or a file)";
+        return false;
+    }
+    std::string text;
+    if (!scene_.assets().readText(file, text, error))
+        return false;
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    return switchTo(file, index, doc, error);
+}
+
+void SceneManager::loadScene(int index)
+{
+    if (index < 0 || index >= buildCount()) {
+        Log::error("scene index " + std::to_string(index) + " is not in the build list");
+        return;
+    }
+    pendingFile_ = build_[size_t(index)];
+    pendingIndex_ = index;
+}
+
+void SceneManager::loadScene(const std::string& spec)
+{
+    std::string file;
+    int index = -1;
+    if (!resolve(spec, file, index)) {
+        Log::error("no scene \"" + spec + "\"");
+        return;
+    }
+    pendingFile_ = file;
+    pendingIndex_ = index;
+}
+
+const AsyncLoad& SceneManager::loadSceneAsync(int index)
+{
+    async_ = AsyncLoad{};
+    if (index < 0 || index >= buildCount()) {
+        Log::error("scene index " + std::to_string(index) + " is not in the build list");
+        async_.isDone = true;
+        async_.progress = 1;
+        return async_;
+    }
+    asyncFile_ = build_[size_t(index)];
+    asyncIndex_ = index;
+    stage_ = Stage::Read;
+    return async_;
+}
+
+void SceneManager::endOfFrame()
+{
+    if (!pendingFile_.empty()) {
+        std::string file = std::move(pendingFile_);
+        pendingFile_.clear();
+        std::string text, error;
+        if (!scene_.assets().readText(file, text, error)) {
+            Log::error(error);
+            return;
+        }
+        nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+        if (!switchTo(file, pendingIndex_, doc, error))
+            Log::error(error);
+        stage_ = Stage::None;
+        return;
+    }
+    std::string error;
+    switch (stage_) {
+    case Stage::None: break;
+    case Stage::Read:
+        if (!scene_.assets().readText(asyncFile_, asyncText_, error)) {
+            Log::error(error);
+            stage_ = Stage::None;
+            async_.isDone = true;
+            break;
+        }
+        async_.progress = 0.3f;
+        stage_ = Stage::Parse;
+        break;
+    case Stage::Parse:
+        asyncDoc_ = nlohmann::json::parse(asyncText_, nullptr, false);
+        asyncText_.clear();
+        if (!checkSceneJson(asyncDoc_, asyncFile_, error)) {
+            Log::error(error);
+            stage_ = Stage::None;
+            async_.isDone = true;
+            break;
+        }
+        async_.progress = 0.9f;
+        stage_ = Stage::Switch;
+        break;
+    case Stage::Switch:
+        stage_ = Stage::None;
+        if (!switchTo(asyncFile_, asyncIndex_, asyncDoc_, error))
+            Log::error(error);
+        asyncDoc_ = nlohmann::json();
+        async_.progress = 1;
+        async_.isDone = true;
+        break;
+    }
+}
+
+} // namespace eng

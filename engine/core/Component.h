@@ -1,0 +1,72 @@
+#pragma once
+// Base of every component. The scene calls the hooks in the frame order of the engine contract:
+// onCreate (once, when its object is first active), onEnable/onDisable, onStart (before the first
+// frame), physicsUpdate (every physics step), update, lateUpdate, onDestroy; contact hooks after
+// each physics step; onAppPause when the application goes to the background and back.
+#include "engine/core/Contact.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+#include <string_view>
+
+namespace eng {
+
+class Object;
+class Scene;
+class Time;
+class Random;
+class Input;
+class ProgressStore;
+struct TypeInfo;
+
+class Component : public Trackable {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    virtual const TypeInfo& typeInfo() const = 0;
+
+    Object& object() const { return *object_; }
+    Scene& scene() const;
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    bool isActiveAndEnabled() const;
+    bool hasStarted() const { return started_; }
+
+    virtual void onCreate() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void onStart() {}
+    virtual void physicsUpdate() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onDestroy() {}
+    virtual void onAppPause(bool /*paused*/) {}
+    virtual void onTriggerEnter(const Contact&) {}
+    virtual void onTriggerStay(const Contact&) {}
+    virtual void onTriggerExit(const Contact&) {}
+    virtual void onContactBegin(const Contact&) {}
+    virtual void onContactEnd(const Contact&) {}
+
+    // Starts an independent run of a routine; it ends with this component's object or stopAllRoutines().
+    void startRoutine(Routine routine);
+    void stopAllRoutines();
+
+    // Engine services.
+    Time& time() const;
+    Random& random() const;
+    Input& input() const;
+    ProgressStore& prefs() const;
+
+private:
+    friend class Object;
+    friend class Scene;
+    Object* object_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool enableDelivered_ = false; // onEnable ran and onDisable has not
+    bool started_ = false;
+    bool destroyed_ = false;
+};
+
+} // namespace eng

@@ -1,0 +1,176 @@
+#pragma once
+// Declaring reflected fields and methods of a component or a record:
+//
+//   class WaveSound : public eng::Component {
+//       EMBER_COMPONENT(WaveSound)
+//   public:
+//       float WTimer = 3;
+//       void WaveTime();
+//       static void describe(eng::TypeBuilder<WaveSound>& t)
+//       {
+//           t.field("WTimer", &WaveSound::WTimer);
+//           t.method("WaveTime", &WaveSound::WaveTime);
+//       }
+//   };
+//
+// Records (plain structs such as `Sound`) have the same static describe() and no macro.
+#include "engine/core/Codec.h"
+#include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
+
+#include <type_traits>
+
+namespace eng {
+
+template <class T> const TypeInfo& typeInfoOf();
+
+template <class T> class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <class V> TypeBuilder& field(const char* name, V T::*member)
+    {
+        FieldInfo f;
+        f.name = name;
+        f.typeName = Codec<V>::name();
+        f.get = [member](const void* self) { return Codec<V>::toJson(static_cast<const T*>(self)->*member); };
+        f.set = [member](void* self, const Json& j, LoadContext& ctx, std::string& err) {
+            return Codec<V>::fromJson(j, static_cast<T*>(self)->*member, ctx, err);
+        };
+        f.copy = [member](void* self, const void* other, CopyContext& ctx) {
+            Codec<V>::copy(static_cast<T*>(self)->*member, static_cast<const T*>(other)->*member, ctx);
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A value reached through a getter and a setter (engine components' live state).
+    template <class V, class Get, class Set> TypeBuilder& property(const char* name, Get get, Set set)
+    {
+        FieldInfo f;
+        f.name = name;
+        f.typeName = Codec<V>::name();
+        f.get = [get](const void* self) { return Codec<V>::toJson(V(get(*static_cast<const T*>(self)))); };
+        f.set = [get, set](void* self, const Json& j, LoadContext& ctx, std::string& err) {
+            V v = V(get(*static_cast<const T*>(self)));
+            if (!Codec<V>::fromJson(j, v, ctx, err))
+                return false;
+            set(*static_cast<T*>(self), v);
+            return true;
+        };
+        f.copy = [get, set](void* self, const void* other, CopyContext&) {
+            set(*static_cast<T*>(self), V(get(*static_cast<const T*>(other))));
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A value that can be read but not set from data.
+    template <class V, class Get> TypeBuilder& readOnly(const char* name, Get get)
+    {
+        FieldInfo f;
+        f.name = name;
+        f.typeName = Codec<V>::name();
+        f.readOnly = true;
+        f.get = [get](const void* self) { return Codec<V>::toJson(V(get(*static_cast<const T*>(self)))); };
+        f.set = [](void*, const Json&, LoadContext&, std::string& err) {
+            err = "read-only";
+            return false;
+        };
+        f.copy = [](void*, const void*, CopyContext&) {};
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    template <class R> TypeBuilder& method(const char* name, R (T::*fn)())
+    {
+        addMethod(name, ArgKind::None, [fn](T& self, const MethodArg&) { return (self.*fn)(); });
+        return *this;
+    }
+    template <class R, class A> TypeBuilder& method(const char* name, R (T::*fn)(A))
+    {
+        using Arg = std::remove_cvref_t<A>;
+        addMethod(name, argKindOf<Arg>(), [fn](T& self, const MethodArg& a) { return (self.*fn)(std::get<Arg>(a)); });
+        return *this;
+    }
+
+    // Another type's fields and methods (a base class).
+    template <class Base> TypeBuilder& inherit()
+    {
+        const TypeInfo& b = typeInfoOf<Base>();
+        for (const FieldInfo& f : b.fields)
+            info_.fields.push_back(f);
+        for (const MethodInfo& m : b.methods)
+            info_.methods.push_back(m);
+        return *this;
+    }
+
+private:
+    template <class Arg> static constexpr ArgKind argKindOf()
+    {
+        if constexpr (std::is_same_v<Arg, bool>)
+            return ArgKind::Bool;
+        else if constexpr (std::is_same_v<Arg, int>)
+            return ArgKind::Int;
+        else if constexpr (std::is_same_v<Arg, float>)
+            return ArgKind::Float;
+        else {
+            static_assert(std::is_same_v<Arg, std::string>, "methods take no argument or one bool, int, float or string");
+            return ArgKind::String;
+        }
+    }
+
+    template <class Call> void addMethod(const char* name, ArgKind kind, Call call)
+    {
+        MethodInfo m;
+        m.name = name;
+        m.arg = kind;
+        m.invoke = [call](void* self, const MethodArg& a) {
+            T& t = *static_cast<T*>(self);
+            using R = decltype(call(t, a));
+            if constexpr (std::is_same_v<R, Routine>) {
+                static_assert(std::is_base_of_v<Component, T>, "only components run routines");
+                t.startRoutine(call(t, a));
+            } else {
+                call(t, a);
+            }
+        };
+        info_.methods.push_back(std::move(m));
+    }
+
+    TypeInfo& info_;
+};
+
+template <class T> const TypeInfo& typeInfoOf()
+{
+    static const TypeInfo info = [] {
+        TypeInfo i;
+        i.name = std::string(T::kTypeName);
+        i.type = typeid(T);
+        if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T>)
+            i.create = [] { return std::unique_ptr<Component>(new T()); };
+        TypeBuilder<T> b(i);
+        T::describe(b);
+        return i;
+    }();
+    return info;
+}
+
+template <class T> void TypeRegistry::add()
+{
+    const TypeInfo& info = typeInfoOf<T>();
+    byName_[info.name] = &info;
+}
+
+} // namespace eng
+
+// Inside a component class: names the type and ties it to its description.
+#define EMBER_COMPONENT(Class)                                                                               \
+public:                                                                                                      \
+    static constexpr std::string_view kTypeName = #Class;                                                    \
+    const ::eng::TypeInfo& typeInfo() const override { return ::eng::typeInfoOf<Class>(); }                   \
+                                                                                                             \
+private:
+
+// Inside a record struct: names the type for messages.
+#define EMBER_RECORD(Class) static constexpr std::string_view kTypeName = #Class;

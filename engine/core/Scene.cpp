@@ -1,0 +1,461 @@
+#include "engine/core/Scene.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+
+#include <algorithm>
+
+namespace eng {
+namespace {
+// A long frame runs at most this many physics steps; the rest of its time is dropped.
+constexpr int kMaxStepsPerFrame = 20;
+
+using Clock = std::chrono::steady_clock;
+float msSince(Clock::time_point t0)
+{
+    return std::chrono::duration<float, std::milli>(Clock::now() - t0).count();
+}
+} // namespace
+
+const char* FrameStats::phaseName(int phase)
+{
+    static const char* names[] = {"physics", "start", "update", "routines", "animate", "late", "end-of-frame", "draw"};
+    return phase >= 0 && phase < Count ? names[phase] : "?";
+}
+
+Scene::Scene(Input& input, ProgressStore& prefs, AssetDatabase& assets, TypeRegistry& types)
+    : input_(input), prefs_(prefs), assets_(assets), types_(types)
+{
+}
+
+Scene::~Scene() { clear(); }
+
+Object* Scene::createObject(std::string name, Object* parent, bool detached)
+{
+    std::unique_ptr<Object> o(new Object(*this));
+    Object* raw = o.get();
+    raw->name_ = std::move(name);
+    raw->parent_ = parent;
+    if (parent)
+        parent->children_.push_back(std::move(o));
+    else
+        roots_.push_back(std::move(o));
+    raw->activeInHierarchy_ = raw->activeSelf_ && (!parent || parent->activeInHierarchy_);
+    if (!detached && (!parent || parent->attached_))
+        attach(raw);
+    return raw;
+}
+
+void Scene::collectSubtree(Object* o, std::vector<Object*>& out)
+{
+    out.push_back(o);
+    for (auto& ch : o->children_)
+        collectSubtree(ch.get(), out);
+}
+
+void Scene::attach(Object* root)
+{
+    std::vector<Object*> all;
+    collectSubtree(root, all);
+    std::vector<Object*> active;
+    std::vector<Object*> ignored;
+    root->refreshActive(root->parent_ ? root->parent_->activeInHierarchy_ : true, active, ignored);
+    for (Object* o : all) {
+        if (o->attached_)
+            continue;
+        o->attached_ = true;
+        for (auto& c : o->components_)
+            registerComponent(c.get());
+    }
+    active.clear();
+    for (Object* o : all)
+        if (o->activeInHierarchy_)
+            active.push_back(o);
+    runCreate(active);
+    runEnable(active);
+}
+
+void Scene::registerComponent(Component* c)
+{
+    c->object_->scene_ = this;
+    components_.push_back(c);
+}
+
+void Scene::runCreate(const std::vector<Object*>& objects)
+{
+    for (Object* o : objects) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            if (!o->activeInHierarchy_ || o->destroying_)
+                break;
+            Component* c = o->components_[i].get();
+            if (!c->created_ && !c->destroyed_) {
+                c->created_ = true;
+                c->onCreate();
+            }
+        }
+    }
+}
+
+void Scene::runEnable(const std::vector<Object*>& objects)
+{
+    for (Object* o : objects) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            if (!o->activeInHierarchy_)
+                break;
+            Component* c = o->components_[i].get();
+            if (c->created_ && c->enabled_ && !c->enableDelivered_ && !c->destroyed_) {
+                c->enableDelivered_ = true;
+                if (!c->started_)
+                    pendingStart_.push_back(c);
+                c->onEnable();
+            }
+        }
+    }
+}
+
+void Scene::runDisable(const std::vector<Object*>& objects)
+{
+    for (Object* o : objects) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            routines_.stopAll(c);
+            if (c->enableDelivered_ && !o->activeInHierarchy_) {
+                c->enableDelivered_ = false;
+                c->onDisable();
+            }
+        }
+    }
+}
+
+std::unique_ptr<Object> Scene::detachFromOwner(Object* o)
+{
+    auto& list = o->parent_ ? o->parent_->children_ : roots_;
+    auto it = std::find_if(list.begin(), list.end(), [o](const auto& p) { return p.get() == o; });
+    std::unique_ptr<Object> self = std::move(*it);
+    list.erase(it);
+    return self;
+}
+
+void Scene::destroy(Object* object, float delay)
+{
+    if (!object || object->destroying_)
+        return;
+    if (delay > 0) {
+        delayed_.push_back({Ref<Object>(object), time_.time() + delay});
+        return;
+    }
+    object->destroying_ = true;
+    destroyQueue_.emplace_back(object);
+}
+
+void Scene::destroy(Component* component)
+{
+    if (component && !component->destroyed_)
+        destroyComponentQueue_.emplace_back(component);
+}
+
+void Scene::dontDestroyOnLoad(Object* object)
+{
+    if (object)
+        object->root()->persistent_ = true;
+}
+
+void Scene::destroyComponentNow(Component* c)
+{
+    if (c->destroyed_)
+        return;
+    routines_.stopAll(c);
+    if (c->enableDelivered_) {
+        c->enableDelivered_ = false;
+        c->onDisable();
+    }
+    if (c->created_)
+        c->onDestroy();
+    c->destroyed_ = true;
+    auto it = std::find(components_.begin(), components_.end(), c);
+    if (it != components_.end())
+        *it = nullptr;
+    componentsDirty_ = true;
+    std::erase(pendingStart_, c);
+}
+
+void Scene::destroyNow(Object* object)
+{
+    std::vector<Object*> all;
+    collectSubtree(object, all);
+    for (Object* o : all)
+        o->destroying_ = true;
+    // Disable first (deepest last), then destroy, so no onDestroy sees a half-disabled sibling.
+    for (Object* o : all) {
+        for (auto& c : o->components_) {
+            routines_.stopAll(c.get());
+            if (c->enableDelivered_) {
+                c->enableDelivered_ = false;
+                c->onDisable();
+            }
+        }
+    }
+    for (Object* o : all)
+        for (size_t i = 0; i < o->components_.size(); ++i)
+            destroyComponentNow(o->components_[i].get());
+    std::unique_ptr<Object> owned = detachFromOwner(object);
+    for (Object* o : all)
+        o->markDead();
+    for (Object* o : all)
+        for (auto& c : o->components_)
+            c->markDead();
+    owned.reset();
+}
+
+void Scene::processDestroyQueue()
+{
+    for (size_t i = 0; i < delayed_.size();) {
+        Object* o = delayed_[i].object.get();
+        if (!o) {
+            delayed_.erase(delayed_.begin() + long(i));
+            continue;
+        }
+        if (time_.time() >= delayed_[i].at - 1e-6) {
+            destroy(o);
+            delayed_.erase(delayed_.begin() + long(i));
+            continue;
+        }
+        ++i;
+    }
+    // Handlers of destroyed objects may destroy more; keep going until the queues are empty.
+    while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
+        std::vector<Ref<Component>> comps;
+        comps.swap(destroyComponentQueue_);
+        for (auto& r : comps)
+            if (Component* c = r.get()) {
+                destroyComponentNow(c);
+                Object& o = c->object();
+                auto it = std::find_if(o.components_.begin(), o.components_.end(),
+                                       [c](const auto& p) { return p.get() == c; });
+                std::unique_ptr<Component> owned = std::move(*it);
+                o.components_.erase(it);
+                owned->markDead();
+            }
+        std::vector<Ref<Object>> objs;
+        objs.swap(destroyQueue_);
+        for (auto& r : objs)
+            if (Object* o = r.get())
+                destroyNow(o);
+    }
+}
+
+void Scene::compactComponents()
+{
+    if (!componentsDirty_)
+        return;
+    std::erase(components_, nullptr);
+    componentsDirty_ = false;
+}
+
+Object* Scene::findWithTag(std::string_view tag) const
+{
+    std::vector<const Object*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
+        stack.push_back(it->get());
+    while (!stack.empty()) {
+        const Object* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy_ || o->destroying_)
+            continue;
+        if (o->tag_ == tag)
+            return const_cast<Object*>(o);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            stack.push_back(it->get());
+    }
+    return nullptr;
+}
+
+namespace {
+void walkActive(Object* o, const std::function<bool(Object*)>& visit)
+{
+    if (!o->activeInHierarchy() || o->isDestroying())
+        return;
+    if (!visit(o))
+        return;
+    for (int i = 0; i < o->childCount(); ++i)
+        walkActive(o->child(i), visit);
+}
+} // namespace
+
+void Scene::findObjectsWithTag(std::string_view tag, std::vector<Object*>& out) const
+{
+    for (const auto& r : roots_)
+        walkActive(r.get(), [&](Object* o) {
+            if (o->tag() == tag)
+                out.push_back(o);
+            return true;
+        });
+}
+
+Object* Scene::findByName(std::string_view name) const
+{
+    Object* found = nullptr;
+    for (const auto& r : roots_) {
+        walkActive(r.get(), [&](Object* o) {
+            if (found)
+                return false;
+            if (o->name() == name) {
+                found = o;
+                return false;
+            }
+            return true;
+        });
+        if (found)
+            break;
+    }
+    return found;
+}
+
+Object* Scene::findPath(std::string_view path) const
+{
+    if (!path.empty() && path.front() == '/')
+        path.remove_prefix(1);
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (const auto& r : roots_) {
+        if (r->name_ != first || r->destroying_)
+            continue;
+        if (slash == std::string_view::npos)
+            return r.get();
+        if (Object* o = r->find(path.substr(slash + 1)))
+            return o;
+    }
+    return nullptr;
+}
+
+void Scene::runFrame(float realSeconds)
+{
+    auto t0 = Clock::now();
+    std::array<float, FrameStats::Count> ms{};
+
+    // 2. Time.
+    time_.beginFrame(realSeconds);
+
+    // 3. Physics steps.
+    if (time_.timeScale() > 0) {
+        physicsAccumulator_ += time_.deltaTime();
+        int steps = 0;
+        const double step = time_.fixedDeltaTime();
+        while (physicsAccumulator_ >= step - 1e-7 && steps < kMaxStepsPerFrame) {
+            physicsAccumulator_ -= step;
+            ++steps;
+            time_.setInPhysicsStep(true);
+            const size_t n = components_.size();
+            for (size_t i = 0; i < n; ++i) {
+                Component* c = components_[i];
+                if (c && c->enableDelivered_ && !c->destroyed_)
+                    c->physicsUpdate();
+            }
+            for (auto& s : systems_)
+                s->physicsStep(float(step));
+            time_.setInPhysicsStep(false);
+        }
+        if (steps == kMaxStepsPerFrame && physicsAccumulator_ > step)
+            physicsAccumulator_ = 0;
+    }
+    auto t1 = Clock::now();
+    ms[FrameStats::Physics] = std::chrono::duration<float, std::milli>(t1 - t0).count();
+
+    // 4. onStart for components that have not started.
+    if (!pendingStart_.empty()) {
+        std::vector<Component*> starting;
+        starting.swap(pendingStart_);
+        for (Component* c : starting) {
+            if (!c || c->started_ || c->destroyed_ || !c->enableDelivered_)
+                continue;
+            c->started_ = true;
+            c->onStart();
+        }
+    }
+    auto t2 = Clock::now();
+    ms[FrameStats::Start] = std::chrono::duration<float, std::milli>(t2 - t1).count();
+
+    // 5. update.
+    {
+        const size_t n = components_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = components_[i];
+            if (c && c->enableDelivered_ && c->started_ && !c->destroyed_)
+                c->update();
+        }
+    }
+    auto t3 = Clock::now();
+    ms[FrameStats::Update] = std::chrono::duration<float, std::milli>(t3 - t2).count();
+
+    // 6. Routines.
+    routines_.resumeDue();
+    auto t4 = Clock::now();
+    ms[FrameStats::Routines] = std::chrono::duration<float, std::milli>(t4 - t3).count();
+
+    // 7. Animators and particles.
+    for (auto& s : systems_)
+        s->animate(time_.deltaTime());
+    auto t5 = Clock::now();
+    ms[FrameStats::Animate] = std::chrono::duration<float, std::milli>(t5 - t4).count();
+
+    // 8. lateUpdate.
+    {
+        const size_t n = components_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = components_[i];
+            if (c && c->enableDelivered_ && c->started_ && !c->destroyed_)
+                c->lateUpdate();
+        }
+    }
+    auto t6 = Clock::now();
+    ms[FrameStats::Late] = std::chrono::duration<float, std::milli>(t6 - t5).count();
+
+    // 9. End of frame.
+    processDestroyQueue();
+    compactComponents();
+    for (auto& s : systems_)
+        s->endOfFrame();
+    if (onEndOfFrame)
+        onEndOfFrame();
+    ms[FrameStats::EndOfFrame] = msSince(t6);
+    if (stats_.enabled)
+        stats_.frames.push_back(ms);
+}
+
+void Scene::deliverAppPause(bool paused)
+{
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->enableDelivered_ && !c->destroyed_)
+            c->onAppPause(paused);
+    }
+}
+
+void Scene::unloadNonPersistent()
+{
+    for (auto& s : systems_)
+        s->beforeSceneUnload();
+    std::vector<Object*> doomed;
+    for (auto& r : roots_)
+        if (!r->persistent_ && r->attached_)
+            doomed.push_back(r.get());
+    for (Object* o : doomed)
+        destroyNow(o);
+    delayed_.clear();
+    processDestroyQueue();
+    compactComponents();
+}
+
+void Scene::clear()
+{
+    while (!roots_.empty())
+        destroyNow(roots_.back().get());
+    delayed_.clear();
+    destroyQueue_.clear();
+    destroyComponentQueue_.clear();
+    compactComponents();
+    routines_.clear();
+}
+
+} // namespace eng

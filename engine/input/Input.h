@@ -1,0 +1,66 @@
+#pragma once
+// Named axes and buttons over keyboard, gamepad and scripted input, plus the back key and the
+// pointer. Components only read; the app (or a test) feeds device state between frames:
+//   beginFrame(); ...set keys, stick, pointer...; update(realSeconds);
+// A script and a player are indistinguishable to components.
+#include "engine/core/Math.h"
+
+#include <array>
+#include <string_view>
+
+namespace eng {
+
+class Input {
+public:
+    // The logical keys that scripts and the keyboard drive.
+    enum class Key { Left, Right, Up, Down, Jump, Escape, Count };
+    // Units per second at which a key-driven axis moves toward its target and back to 0.
+    static constexpr float kKeyAxisSpeed = 3.0f;
+
+    // "Horizontal" and "Vertical": smoothed from keys, raw from the stick; 0 for unknown names.
+    float getAxis(std::string_view name) const;
+    // The axis without smoothing (-1, 0 or 1 from keys; the stick as it is).
+    float getAxisRaw(std::string_view name) const;
+    // "Jump": held, went down this frame, went up this frame.
+    bool getButton(std::string_view name) const;
+    bool getButtonDown(std::string_view name) const;
+    bool getButtonUp(std::string_view name) const;
+    // The back key (Escape, Android back) went down this frame.
+    bool backPressed() const { return keyDown(Key::Escape); }
+    // Pointer position in screen pixels, origin at the bottom left.
+    Vec2 pointerPosition() const { return pointer_; }
+
+    bool keyHeld(Key k) const { return held_[size_t(k)]; }
+    bool keyDown(Key k) const { return down_[size_t(k)]; }
+    bool keyUp(Key k) const { return up_[size_t(k)]; }
+
+    // Feeding, between frames.
+    void beginFrame();
+    // Keyboard keys and script actions; several sources may hold the same key.
+    void setKey(Key k, bool held, int source = 0);
+    void setStick(Vec2 axes) { stick_ = axes; }
+    void setPadJump(bool held) { setKey(Key::Jump, held, kPadSource); }
+    void setPointer(Vec2 screenPixels) { pointer_ = screenPixels; }
+    // Advances the smoothed axes by `realSeconds`.
+    void update(float realSeconds);
+    // Releases everything (focus lost, scene change in tests).
+    void releaseAll();
+
+    static constexpr int kSources = 3;
+    static constexpr int kPadSource = 2;
+
+private:
+    static float smooth(float value, float target, float dt);
+    float keyAxis(Key negative, Key positive) const;
+
+    std::array<std::array<bool, kSources>, size_t(Key::Count)> sources_{};
+    std::array<bool, size_t(Key::Count)> held_{};
+    std::array<bool, size_t(Key::Count)> down_{};
+    std::array<bool, size_t(Key::Count)> up_{};
+    float horizontal_ = 0;
+    float vertical_ = 0;
+    Vec2 stick_{0, 0};
+    Vec2 pointer_{0, 0};
+};
+
+} // namespace eng
