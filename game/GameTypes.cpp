@@ -3,10 +3,11 @@
 
 #include "engine/core/Describe.h"
 #include "engine/core/StaticState.h"
+#include "game/demo/DemoTicker.h"
 
 namespace game {
 
-void registerGameTypes(eng::TypeRegistry& /*types*/) {}
+void registerGameTypes(eng::TypeRegistry& types) { types.add<DemoTicker>(); }
 
 void resetClassFlags() { eng::StaticState::resetAll(); }
 

@@ -48,6 +48,8 @@ bool SceneManager::resolve(const std::string& spec, std::string& file, int& inde
     std::string named = "scenes/" + spec + ".json";
     if (spec.find('/') == std::string::npos && std::filesystem::exists(scene_.assets().resolve(named)))
         file = named;
+    else if (std::filesystem::exists(spec) && !std::filesystem::exists(scene_.assets().resolve(spec)))
+        file = std::filesystem::absolute(spec).string(); // a file path given from the working folder
     else
         file = spec;
     for (int i = 0; i < buildCount(); ++i)
