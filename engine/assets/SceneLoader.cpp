@@ -33,7 +33,7 @@ public:
 
     Scene& scene;
     std::vector<PendingRef> pending;
-    Object* base = nullptr; // root of the file whose values are being read (null: the scene)
+    Object* base = nullptr; // the object whose field is being read: relative paths start there
     std::string where;
 };
 
@@ -190,7 +190,8 @@ private:
         const FieldInfo* f = info.field(field);
         if (!f)
             return fail(file, &c->object(), info.name + " has no field \"" + field + "\""), false;
-        ctx_.base = base;
+        (void)base;
+        ctx_.base = &c->object();
         ctx_.where = file + ": " + c->object().path() + ": " + info.name + "." + field;
         std::string err;
         if (!f->set(c, v, ctx_, err))
@@ -297,16 +298,7 @@ public:
             return fail(prefab.path, parent, "version " + describe(doc["version"]) + " is not supported (expected 1)");
         if (!doc.contains("root"))
             return fail(prefab.path, parent, "no \"root\" object");
-        // The instance root is the base of the prefab's relative refs; it exists once built, so the
-        // root's own values are read with a placeholder base fixed up below.
-        size_t firstPending = ctx_.pending.size();
-        Object* o = build(doc["root"], parent, prefab.path, nullptr, depth);
-        if (!o)
-            return nullptr;
-        for (size_t i = firstPending; i < ctx_.pending.size(); ++i)
-            if (!ctx_.pending[i].base)
-                ctx_.pending[i].base = o;
-        return o;
+        return build(doc["root"], parent, prefab.path, nullptr, depth);
     }
 
 private:

@@ -8,8 +8,9 @@
 //   "children": [ OBJECT, ... ] }
 // A prefab instance: { "prefab": "prefabs/x.json", any OBJECT key to set on its root, and "overrides":
 //   { "child/path:Component.field": value, "child/path.active": false, ":Component.field": value } }.
-// Refs are object paths: "/Root/Child" from the scene's top, others from the root of the file that
-// holds them ("." is that root); "path:Component" names a component.
+// Refs are object paths: "/Root/Child" from the scene's top, others from the object whose field holds
+// them ("." is that object, ".." its parent: "Picture/Fire", "../Sibling"); "path:Component" names a
+// component.
 // Every error is one line: file, object path, field, what was expected.
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Math.h"

@@ -137,7 +137,7 @@ Object* Object::find(std::string_view path) const
         }
         const Object* next = nullptr;
         for (const auto& ch : cur->children_)
-            if (ch->name_ == part && !ch->destroying_) {
+            if (ch->name_ == part) {
                 next = ch.get();
                 break;
             }

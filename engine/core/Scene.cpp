@@ -260,7 +260,7 @@ Object* Scene::findWithTag(std::string_view tag) const
     while (!stack.empty()) {
         const Object* o = stack.back();
         stack.pop_back();
-        if (!o->activeInHierarchy_ || o->destroying_)
+        if (!o->activeInHierarchy_)
             continue;
         if (o->tag_ == tag)
             return const_cast<Object*>(o);
@@ -273,7 +273,7 @@ Object* Scene::findWithTag(std::string_view tag) const
 namespace {
 void walkActive(Object* o, const std::function<bool(Object*)>& visit)
 {
-    if (!o->activeInHierarchy() || o->isDestroying())
+    if (!o->activeInHierarchy())
         return;
     if (!visit(o))
         return;
@@ -318,7 +318,7 @@ Object* Scene::findPath(std::string_view path) const
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
     for (const auto& r : roots_) {
-        if (r->name_ != first || r->destroying_)
+        if (r->name_ != first)
             continue;
         if (slash == std::string_view::npos)
             return r.get();

@@ -1,0 +1,607 @@
+#include "engine/platform/ProgressStore.h"
+
+#include "engine/core/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr mode_t kFileMode = 0600;
+
+std::string errorText(int error)
+{
+    return std::error_code(error, std::generic_category()).message();
+}
+
+std::uint32_t bitsOf(float f)
+{
+    std::uint32_t b;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+}
+
+// A JSON number as a float, rounding to nearest; false when it is beyond the float range.
+bool toFloat(double d, float& out)
+{
+    constexpr double kMax = std::numeric_limits<float>::max();
+    constexpr double kOverflow = 0x1.ffffffp127; // halfway between the largest float and the next power
+    if (!std::isfinite(d) || std::fabs(d) >= kOverflow)
+        return false;
+    out = std::fabs(d) > kMax ? float(std::copysign(kMax, d)) : float(d);
+    return true;
+}
+
+// --- Writing ---------------------------------------------------------------------------------------
+
+// Length of the well-formed UTF-8 sequence starting at s[i], or 0 when it is not one.
+std::size_t utf8Length(std::string_view s, std::size_t i)
+{
+    auto at = [&](std::size_t k) { return i + k < s.size() ? (unsigned char)s[i + k] : 0u; };
+    auto cont = [&](std::size_t k, unsigned lo = 0x80, unsigned hi = 0xBF) {
+        unsigned c = at(k);
+        return c >= lo && c <= hi;
+    };
+    unsigned c = at(0);
+    if (c >= 0xC2 && c <= 0xDF)
+        return cont(1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        unsigned lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+        return cont(1, lo, hi) && cont(2) ? 3 : 0;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        unsigned lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+        return cont(1, lo, hi) && cont(2) && cont(3) ? 4 : 0;
+    }
+    return 0;
+}
+
+void appendEscapedByte(std::string& out, unsigned char c)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += "\\u00";
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
+}
+
+// Known limit: a byte that is not part of valid UTF-8 is written as the code point of the same number,
+// so such a key reads back under a different name; the file itself always stays valid JSON.
+void appendString(std::string& out, std::string_view s)
+{
+    out += '"';
+    for (std::size_t i = 0; i < s.size();) {
+        auto c = (unsigned char)s[i];
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+            ++i;
+        } else if (c < 0x20) {
+            appendEscapedByte(out, c);
+            ++i;
+        } else if (c < 0x80) {
+            out += char(c);
+            ++i;
+        } else if (std::size_t n = utf8Length(s, i)) {
+            out.append(s.substr(i, n));
+            i += n;
+        } else {
+            appendEscapedByte(out, c);
+            ++i;
+        }
+    }
+    out += '"';
+}
+
+// The shortest text that reads back as the same float. JSON has no NaN or infinity, so those are
+// written as the strings "nan", "inf" and "-inf", which the reader accepts.
+void appendFloat(std::string& out, float f)
+{
+    if (std::isnan(f)) {
+        out += "\"nan\"";
+        return;
+    }
+    if (std::isinf(f)) {
+        out += f > 0 ? "\"inf\"" : "\"-inf\"";
+        return;
+    }
+    char buf[64];
+    char* end = std::to_chars(buf, buf + sizeof buf, f).ptr;
+    // The reader parses a double and rounds it to float; that double rounding could in principle move
+    // a shortest float text to the neighbouring float, so check and fall back to the exact double form.
+    double d = 0;
+    float back = 0;
+    std::from_chars(buf, end, d);
+    if (!toFloat(d, back) || bitsOf(back) != bitsOf(f))
+        end = std::to_chars(buf, buf + sizeof buf, double(f)).ptr;
+    out.append(buf, end);
+    if (std::string_view(buf, std::size_t(end - buf)).find_first_of(".e") == std::string_view::npos)
+        out += ".0"; // keeps "-0.0" negative and marks the value as a float for a human reader
+}
+
+template <class Map> void appendSection(std::string& out, const char* name, const Map& values, bool floats)
+{
+    out += "  \"";
+    out += name;
+    out += "\": {";
+    bool first = true;
+    for (const auto& [key, value] : values) {
+        if (value.isFloat != floats)
+            continue;
+        out += first ? "\n    " : ",\n    ";
+        first = false;
+        appendString(out, key);
+        out += ": ";
+        if (floats) {
+            appendFloat(out, value.f);
+        } else {
+            char buf[16];
+            out.append(buf, std::to_chars(buf, buf + sizeof buf, value.i).ptr);
+        }
+    }
+    out += first ? "}" : "\n  }";
+}
+
+// --- Files -----------------------------------------------------------------------------------------
+
+enum class ReadResult { Missing, Read, Failed };
+
+ReadResult readFile(const fs::path& path, std::string& text, int& error)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return error == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    }
+    text.clear();
+    char buf[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = errno;
+            ::close(fd);
+            return ReadResult::Failed;
+        }
+        if (n == 0)
+            break;
+        text.append(buf, std::size_t(n));
+    }
+    ::close(fd);
+    return ReadResult::Read;
+}
+
+// Writes `data` to a new file of mode 0600 and syncs it to the disk. On failure sets `error`.
+bool writeFileSynced(const fs::path& path, std::string_view data, int& error)
+{
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kFileMode);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    bool ok = ::fchmod(fd, kFileMode) == 0; // a stale file of a crashed persist may have other bits
+    for (std::size_t done = 0; ok && done < data.size();) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ok = false;
+        else
+            done += std::size_t(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    if (!ok)
+        error = errno;
+    if (::close(fd) != 0 && ok) {
+        error = errno;
+        ok = false;
+    }
+    return ok;
+}
+
+bool syncFolder(const fs::path& folder, int& error)
+{
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    bool ok = ::fsync(fd) == 0;
+    if (!ok)
+        error = errno;
+    ::close(fd);
+    return ok;
+}
+
+// Renames a damaged file to the first free "<name>.damaged-<n>"; never replaces an existing file.
+bool moveAside(const fs::path& file, fs::path& aside, int& error)
+{
+    for (int n = 1; n < 100000; ++n) {
+        fs::path candidate = file;
+        candidate += ".damaged-" + std::to_string(n);
+        struct stat st;
+        if (::lstat(candidate.c_str(), &st) == 0)
+            continue;
+        if (::rename(file.c_str(), candidate.c_str()) != 0) {
+            error = errno;
+            return false;
+        }
+        aside = candidate;
+        return true;
+    }
+    error = EEXIST;
+    return false;
+}
+
+// --- Parsing ---------------------------------------------------------------------------------------
+
+std::string shortDump(const nlohmann::json& v)
+{
+    std::string s = v.dump();
+    return s.size() > 40 ? s.substr(0, 37) + "..." : s;
+}
+
+} // namespace
+
+// Fills `out` from the text of a progress file; on bad content returns false with the reason.
+bool ProgressStore::parseText(const std::string& text, Map& out, std::string& reason)
+{
+    using nlohmann::json;
+    if (text.empty()) {
+        reason = "the file is empty";
+        return false;
+    }
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::exception& e) {
+        std::string what = e.what();
+        std::size_t cut = what.find("] ");
+        reason = "not valid JSON: " + (cut == std::string::npos ? what : what.substr(cut + 2));
+        return false;
+    }
+    if (!doc.is_object()) {
+        reason = "expected a JSON object at the top";
+        return false;
+    }
+    auto version = doc.find("version");
+    if (version == doc.end()) {
+        reason = "no \"version\"";
+        return false;
+    }
+    if (!version->is_number_integer() || version->get<std::int64_t>() != kVersion) {
+        reason = "unsupported \"version\" " + shortDump(*version) + ", expected " + std::to_string(kVersion);
+        return false;
+    }
+    Map values;
+    auto ints = doc.find("ints");
+    if (ints != doc.end()) {
+        if (!ints->is_object()) {
+            reason = "\"ints\" is not an object";
+            return false;
+        }
+        for (const auto& [key, v] : ints->items()) {
+            bool fits = v.is_number_integer() &&
+                        (v.is_number_unsigned()
+                             ? v.get<std::uint64_t>() <= std::uint64_t(INT32_MAX)
+                             : v.get<std::int64_t>() >= INT32_MIN && v.get<std::int64_t>() <= INT32_MAX);
+            if (!fits) {
+                reason = "\"ints\" entry \"" + key + "\" is " + shortDump(v) + ", expected a 32-bit integer";
+                return false;
+            }
+            values[key] = Value{false, int(v.get<std::int64_t>()), 0.0f};
+        }
+    }
+    auto floats = doc.find("floats");
+    if (floats != doc.end()) {
+        if (!floats->is_object()) {
+            reason = "\"floats\" is not an object";
+            return false;
+        }
+        for (const auto& [key, v] : floats->items()) {
+            float f = 0.0f;
+            bool ok = v.is_number() && toFloat(v.get<double>(), f);
+            if (!ok && v.is_string()) {
+                const std::string& s = v.get_ref<const std::string&>();
+                ok = s == "nan" || s == "inf" || s == "-inf";
+                f = s == "nan"
+                        ? std::numeric_limits<float>::quiet_NaN()
+                        : std::copysign(std::numeric_limits<float>::infinity(), s == "-inf" ? -1.0f : 1.0f);
+            }
+            if (!ok) {
+                reason = "\"floats\" entry \"" + key + "\" is " + shortDump(v) + ", expected a float";
+                return false;
+            }
+            if (values.count(key) != 0) {
+                reason = "key \"" + key + "\" is both in \"ints\" and in \"floats\"";
+                return false;
+            }
+            values[key] = Value{true, 0, f};
+        }
+    }
+    out = std::move(values);
+    return true;
+}
+
+// --- The store -------------------------------------------------------------------------------------
+
+ProgressStore::~ProgressStore()
+{
+    if (isDirty())
+        flush();
+}
+
+bool ProgressStore::open(const std::filesystem::path& folder)
+{
+    if (isDirty())
+        flush();
+    folder_ = folder;
+    mainPath_ = folder / kFileName;
+    tmpPath_ = mainPath_;
+    tmpPath_ += ".tmp";
+    bakPath_ = mainPath_;
+    bakPath_ += ".bak";
+    bakTmpPath_ = bakPath_;
+    bakTmpPath_ += ".tmp";
+    values_.clear();
+    previousText_.clear();
+    dirty_ = loaded_ = mainIsGood_ = damagedMainLeft_ = damagedBakLeft_ = clearedBeforeLoad_ = false;
+    persistFailing_ = false;
+
+    std::string why;
+    if (!ensureFolder(why)) {
+        Log::warning("cannot use the progress folder " + folder_.string() + " (" + why +
+                     "); progress is kept in memory until it can be saved");
+        persistFailing_ = true;
+        return false;
+    }
+    loadInto(values_);
+    loaded_ = true;
+    return true;
+}
+
+bool ProgressStore::ensureFolder(std::string& why)
+{
+    std::error_code ec;
+    if (fs::is_directory(folder_, ec))
+        return true;
+    if (fs::create_directories(folder_, ec))
+        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::replace, ec);
+    if (fs::is_directory(folder_))
+        return true;
+    why = ec ? ec.message() : "not a folder";
+    return false;
+}
+
+// Reads the main file, falling back to the backup; damaged files are reported and kept aside.
+void ProgressStore::loadInto(Map& out)
+{
+    std::string mainName = mainPath_.string(), bakName = bakPath_.string();
+    std::string text, reason;
+    int error = 0;
+    ReadResult main = readFile(mainPath_, text, error);
+    std::string prefix;
+    if (main == ReadResult::Read && parseText(text, out, reason)) {
+        previousText_ = std::move(text);
+        mainIsGood_ = true;
+        return;
+    }
+    if (main != ReadResult::Missing) {
+        if (main == ReadResult::Failed)
+            reason = "cannot be read: " + errorText(error);
+        fs::path aside;
+        prefix = "progress file " + mainName + " is damaged (" + reason + "); ";
+        if (moveAside(mainPath_, aside, error)) {
+            prefix += "kept it as " + aside.filename().string() + "; ";
+        } else {
+            prefix += "could not move it aside (" + errorText(error) + "), left it in place; ";
+            damagedMainLeft_ = true;
+        }
+    } else {
+        prefix = "progress file " + mainName + " is missing; ";
+    }
+
+    ReadResult bak = readFile(bakPath_, text, error);
+    if (bak == ReadResult::Read && parseText(text, out, reason)) {
+        Log::warning(prefix + "restored progress from the backup " + bakPath_.filename().string());
+        dirty_ = true; // rewrite the main file at the next flush
+        return;
+    }
+    if (bak == ReadResult::Missing) {
+        if (main != ReadResult::Missing)
+            Log::warning(prefix + "there is no backup; starting with empty progress");
+        return;
+    }
+    if (bak == ReadResult::Failed)
+        reason = "cannot be read: " + errorText(error);
+    if (main != ReadResult::Missing)
+        Log::warning(prefix + "trying the backup");
+    fs::path aside;
+    std::string line = "backup progress file " + bakName + " is damaged (" + reason + "); ";
+    if (moveAside(bakPath_, aside, error)) {
+        line += "kept it as " + aside.filename().string() + "; ";
+    } else {
+        line += "could not move it aside (" + errorText(error) + "), left it in place; ";
+        damagedBakLeft_ = true;
+    }
+    Log::warning(line + "starting with empty progress");
+}
+
+bool ProgressStore::flush()
+{
+    if (!isOpen())
+        return true;
+    if (!loaded_) {
+        // The folder was unusable at open: read what it holds now, keeping this session's writes on top.
+        std::string why;
+        if (!ensureFolder(why)) {
+            reportPersistFailure("cannot use the folder (" + why + ")");
+            return false;
+        }
+        Map disk;
+        loadInto(disk);
+        if (!clearedBeforeLoad_)
+            values_.merge(disk); // keys already in memory stay as they are
+        loaded_ = true;
+        dirty_ = true;
+    }
+    if (!dirty_)
+        return true;
+    if (!persist())
+        return false;
+    if (persistFailing_) {
+        Log::info("progress is saved to " + folder_.string() + " again");
+        persistFailing_ = false;
+    }
+    return true;
+}
+
+bool ProgressStore::persist()
+{
+    int error = 0;
+    fs::path aside;
+    if (damagedMainLeft_) {
+        if (!moveAside(mainPath_, aside, error)) {
+            reportPersistFailure("cannot move the damaged " + mainPath_.filename().string() +
+                                 " aside: " + errorText(error));
+            return false;
+        }
+        damagedMainLeft_ = false;
+    }
+    if (damagedBakLeft_) {
+        if (!moveAside(bakPath_, aside, error)) {
+            reportPersistFailure("cannot move the damaged " + bakPath_.filename().string() +
+                                 " aside: " + errorText(error));
+            return false;
+        }
+        damagedBakLeft_ = false;
+    }
+
+    text_.clear();
+    text_ += "{\n  \"version\": ";
+    char buf[16];
+    text_.append(buf, std::to_chars(buf, buf + sizeof buf, kVersion).ptr);
+    text_ += ",\n";
+    appendSection(text_, "ints", values_, false);
+    text_ += ",\n";
+    appendSection(text_, "floats", values_, true);
+    text_ += "\n}\n";
+
+    bool written = writeFileSynced(tmpPath_, text_, error);
+    if (!written && error == ENOENT) {
+        std::string why;
+        written = ensureFolder(why) && writeFileSynced(tmpPath_, text_, error);
+    }
+    if (!written) {
+        ::unlink(tmpPath_.c_str());
+        reportPersistFailure("cannot write " + tmpPath_.filename().string() + ": " + errorText(error));
+        return false;
+    }
+
+    // The file about to be replaced becomes the backup. A hard link swaps it in without copying; the
+    // copy is for file systems without links. Should both fail, the old backup stays: older, but whole.
+    if (mainIsGood_) {
+        ::unlink(bakTmpPath_.c_str());
+        bool linked = ::link(mainPath_.c_str(), bakTmpPath_.c_str()) == 0;
+        if (linked || (errno != ENOENT && writeFileSynced(bakTmpPath_, previousText_, error)))
+            ::rename(bakTmpPath_.c_str(), bakPath_.c_str());
+        else
+            ::unlink(bakTmpPath_.c_str());
+    }
+
+    if (::rename(tmpPath_.c_str(), mainPath_.c_str()) != 0) {
+        error = errno;
+        ::unlink(tmpPath_.c_str());
+        reportPersistFailure("cannot rename " + tmpPath_.filename().string() + ": " + errorText(error));
+        return false;
+    }
+    mainIsGood_ = true;
+    previousText_.swap(text_);
+    if (!syncFolder(folder_, error)) {
+        reportPersistFailure("cannot sync the folder: " + errorText(error)); // stays dirty: rewritten later
+        return false;
+    }
+    dirty_ = false;
+    return true;
+}
+
+void ProgressStore::reportPersistFailure(std::string_view what)
+{
+    if (persistFailing_)
+        return;
+    persistFailing_ = true;
+    Log::warning("cannot save progress to " + folder_.string() + " (" + std::string(what) +
+                 "); keeping it in memory and retrying");
+}
+
+// --- Values ----------------------------------------------------------------------------------------
+
+int ProgressStore::getInt(std::string_view key) const
+{
+    auto it = values_.find(key);
+    return it != values_.end() && !it->second.isFloat ? it->second.i : 0;
+}
+
+float ProgressStore::getFloat(std::string_view key) const
+{
+    auto it = values_.find(key);
+    return it != values_.end() && it->second.isFloat ? it->second.f : 0.0f;
+}
+
+bool ProgressStore::hasKey(std::string_view key) const
+{
+    return values_.find(key) != values_.end();
+}
+
+void ProgressStore::setInt(std::string_view key, int value)
+{
+    setValue(key, Value{false, value, 0.0f});
+}
+
+void ProgressStore::setFloat(std::string_view key, float value)
+{
+    setValue(key, Value{true, 0, value});
+}
+
+void ProgressStore::setValue(std::string_view key, const Value& value)
+{
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        values_.emplace(std::string(key), value);
+        dirty_ = true;
+        return;
+    }
+    Value& old = it->second;
+    bool same =
+        old.isFloat == value.isFloat && (value.isFloat ? bitsOf(old.f) == bitsOf(value.f) : old.i == value.i);
+    if (!same) {
+        old = value;
+        dirty_ = true;
+    }
+}
+
+void ProgressStore::deleteAll()
+{
+    if (!loaded_)
+        clearedBeforeLoad_ = true;
+    if (!values_.empty() || !loaded_) {
+        values_.clear();
+        dirty_ = true;
+    }
+}
+
+} // namespace eng

@@ -1,0 +1,220 @@
+// The frame order and lifecycle of components, as one table of expected call sequences.
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<std::string>* gCalls = nullptr;
+
+class Probe : public eng::Component {
+    EMBER_COMPONENT(Probe)
+public:
+    std::string id = "p";
+    void onCreate() override { log("create"); }
+    void onEnable() override { log("enable"); }
+    void onDisable() override { log("disable"); }
+    void onStart() override { log("start"); }
+    void physicsUpdate() override { log("physics"); }
+    void update() override
+    {
+        log("update");
+        if (startRoutineOnUpdate) {
+            startRoutineOnUpdate = false;
+            startRoutine(R());
+        }
+    }
+    void lateUpdate() override { log("late"); }
+    void onDestroy() override { log("destroy"); }
+    void onAppPause(bool p) override { log(p ? "pause" : "resume"); }
+    eng::Routine R()
+    {
+        log("routine-begin");
+        co_await eng::nextFrame();
+        log("routine-resume");
+    }
+    bool startRoutineOnUpdate = false;
+    static void describe(eng::TypeBuilder<Probe>& t) { t.field("id", &Probe::id); }
+
+private:
+    void log(const char* what)
+    {
+        if (gCalls)
+            gCalls->push_back(id + ":" + what);
+    }
+};
+
+struct Case {
+    const char* name;
+    std::function<void(test::TestWorld&)> act;
+    std::vector<std::string> expected;
+};
+
+class Lifecycle : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Lifecycle, CallsInFrameOrder)
+{
+    std::vector<std::string> calls;
+    gCalls = &calls;
+    test::TestWorld w([](eng::TypeRegistry& t) { t.add<Probe>(); });
+    w.load(R"({"version":1,"objects":[
+        {"name":"A","components":[{"type":"Probe","id":"a"}]},
+        {"name":"B","active":false,"components":[{"type":"Probe","id":"b"}]}]})");
+    GetParam().act(w);
+    gCalls = nullptr;
+    EXPECT_EQ(calls, GetParam().expected);
+}
+
+const Case kCases[] = {
+    {"load_creates_active_only", [](test::TestWorld&) {}, {"a:create", "a:enable"}},
+    {"first_frame",
+     [](test::TestWorld& w) { w.step(1, 0.02f); },
+     {"a:create", "a:enable", "a:physics", "a:start", "a:update", "a:late"}},
+    {"no_physics_step_in_short_frame",
+     [](test::TestWorld& w) { w.step(1, 0.01f); },
+     {"a:create", "a:enable", "a:start", "a:update", "a:late"}},
+    {"activation_runs_create_then_enable_then_start",
+     [](test::TestWorld& w) {
+         w.find("/B")->setActive(true);
+         w.step(1, 0.01f);
+     },
+     {"a:create", "a:enable", "b:create", "b:enable", "a:start", "b:start", "a:update", "b:update", "a:late",
+      "b:late"}},
+    {"deactivate_disables_and_skips_frames",
+     [](test::TestWorld& w) {
+         w.step(1, 0.01f);
+         w.find("/A")->setActive(false);
+         w.step(1, 0.01f);
+     },
+     {"a:create", "a:enable", "a:start", "a:update", "a:late", "a:disable"}},
+    {"disabled_component_gets_no_update_but_keeps_start_for_later",
+     [](test::TestWorld& w) {
+         w.find("/A")->component(0)->setEnabled(false);
+         w.step(1, 0.01f);
+         w.find("/A")->component(0)->setEnabled(true);
+         w.step(1, 0.01f);
+     },
+     // The two 0.01 s frames add up to one physics step.
+     {"a:create", "a:enable", "a:disable", "a:enable", "a:physics", "a:start", "a:update", "a:late"}},
+    {"destroy_at_end_of_frame",
+     [](test::TestWorld& w) {
+         w.scene().destroy(w.find("/A"));
+         EXPECT_NE(w.find("/A"), nullptr);
+         w.step(1, 0.01f);
+         EXPECT_EQ(w.find("/A"), nullptr);
+     },
+     {"a:create", "a:enable", "a:start", "a:update", "a:late", "a:disable", "a:destroy"}},
+    {"routine_runs_at_once_then_after_updates_of_next_frame",
+     [](test::TestWorld& w) {
+         static_cast<Probe*>(w.find("/A")->component(0))->startRoutineOnUpdate = true;
+         w.step(2, 0.01f);
+     },
+     {"a:create", "a:enable", "a:start", "a:update", "a:routine-begin", "a:late", "a:physics", "a:update",
+      "a:routine-resume", "a:late"}},
+    {"app_pause_reaches_active_components",
+     [](test::TestWorld& w) {
+         w.engine().appPause(true);
+         w.engine().appPause(false);
+     },
+     {"a:create", "a:enable", "a:pause", "a:resume"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, Lifecycle, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Objects, RefsReadEmptyAfterDestruction)
+{
+    test::TestWorld w;
+    eng::Object* a = w.scene().createObject("A");
+    eng::Object* child = w.scene().createObject("Child", a);
+    eng::Ref<eng::Object> ra(a), rc(child);
+    w.scene().destroy(a);
+    EXPECT_TRUE(ra) << "still there until the end of the frame";
+    w.step();
+    EXPECT_FALSE(ra);
+    EXPECT_FALSE(rc);
+}
+
+TEST(Objects, DelayedDestructionCountsGameTime)
+{
+    test::TestWorld w;
+    eng::Ref<eng::Object> r(w.scene().createObject("A"));
+    w.scene().destroy(r.get(), 0.1f);
+    w.scene().time().setTimeScale(0);
+    w.step(20, 0.02f);
+    EXPECT_TRUE(r) << "no game time passes at time scale 0";
+    w.scene().time().setTimeScale(1);
+    w.step(4, 0.02f);
+    EXPECT_TRUE(r);
+    w.step(1, 0.02f);
+    EXPECT_FALSE(r);
+}
+
+TEST(Objects, ReparentingKeepsWorldPose)
+{
+    test::TestWorld w;
+    eng::Object* p = w.scene().createObject("P");
+    p->setLocalPosition({10, 5, 0});
+    p->setLocalRotation(eng::rotationZ(90));
+    p->setLocalScale({2, 2, 1});
+    eng::Object* c = w.scene().createObject("C");
+    c->setLocalPosition({1, 2, 0});
+    c->setParent(p);
+    EXPECT_NEAR(c->position().x, 1, 1e-4);
+    EXPECT_NEAR(c->position().y, 2, 1e-4);
+    p->setLocalPosition({11, 5, 0});
+    EXPECT_NEAR(c->position().x, 2, 1e-4);
+    c->setParent(nullptr);
+    EXPECT_NEAR(c->position().x, 2, 1e-4);
+    EXPECT_NEAR(c->localScale().x, 1, 1e-4);
+}
+
+TEST(Objects, LookUps)
+{
+    test::TestWorld w([](eng::TypeRegistry& t) { t.add<Probe>(); });
+    w.load(R"({"version":1,"objects":[
+        {"name":"Canvas","tag":"Canvas","children":[
+            {"name":"PausePanel","active":false,"children":[{"name":"MainPanel","children":[{"name":"SavePosButton"}]}]}]},
+        {"name":"Player","tag":"Player","components":[{"type":"Probe","id":"p"}]},
+        {"name":"Ghost","tag":"Player","active":false}]})");
+    eng::Object* canvas = w.scene().findWithTag("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_NE(canvas->find("PausePanel/MainPanel/SavePosButton"), nullptr) << "child paths reach inactive objects";
+    EXPECT_EQ(w.scene().findByName("MainPanel"), nullptr) << "by name: active objects only";
+    EXPECT_EQ(w.scene().findWithTag("Player")->name(), "Player");
+    std::vector<eng::Object*> players;
+    w.scene().findObjectsWithTag("Player", players);
+    EXPECT_EQ(players.size(), 1u);
+    EXPECT_NE(w.scene().findObjectOfType<Probe>(), nullptr);
+    EXPECT_EQ(w.find("/Player")->getComponentInParent<Probe>(), w.scene().findObjectOfType<Probe>());
+}
+
+class Holder : public eng::Component {
+    EMBER_COMPONENT(Holder)
+public:
+    eng::Ref<eng::Object> inner, outer;
+    int n = 0;
+    static void describe(eng::TypeBuilder<Holder>& t)
+    {
+        t.field("inner", &Holder::inner);
+        t.field("outer", &Holder::outer);
+        t.field("n", &Holder::n);
+    }
+};
+
+TEST(Objects, InstantiateCopiesFieldsAndRemapsInnerRefs)
+{
+    test::TestWorld w([](eng::TypeRegistry& t) { t.add<Holder>(); });
+    w.load(R"({"version":1,"objects":[
+        {"name":"Elsewhere"},
+        {"name":"T","components":[{"type":"Holder","inner":"Kid","outer":"/Elsewhere","n":7}],
+         "children":[{"name":"Kid"}]}]})");
+    eng::Object* copy = w.scene().instantiate(*w.find("/T"), {3, 4, 0}, eng::rotationZ(0));
+    auto* h = copy->getComponent<Holder>();
+    EXPECT_EQ(h->n, 7);
+    EXPECT_EQ(h->inner.get(), copy->find("Kid"));
+    EXPECT_EQ(h->outer.get(), w.find("/Elsewhere"));
+    EXPECT_FLOAT_EQ(copy->position().x, 3);
+}
+
+} // namespace

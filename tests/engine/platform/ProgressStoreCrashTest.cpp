@@ -1,0 +1,110 @@
+// A writer process is killed at random moments while it saves every frame; whatever it leaves behind
+// must open cleanly, hold one frame's consistent values, and never go back in time.
+#include "engine/platform/ProgressStore.h"
+
+#include "TempFolder.h"
+#include "engine/core/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kKills = 200;
+constexpr int kMaxDelayMicroseconds = 5000;
+constexpr int kKeysPerFrame = 100; // a file of a few kilobytes, so that kills land inside writes
+
+// The child's frame loop: every key holds the frame number, then a flush. Says on `ready` when the
+// store is open, so that the kills land in the frame loop however slow the start is. Never returns.
+[[noreturn]] void runWriter(const fs::path& folder, const std::vector<std::string>& keys, int ready)
+{
+    eng::ProgressStore store;
+    if (!store.open(folder))
+        ::_exit(2);
+    if (::write(ready, "r", 1) != 1)
+        ::_exit(4);
+    for (int frame = store.getInt("counter") + 1;; ++frame) {
+        for (const std::string& key : keys)
+            store.setInt(key, frame);
+        store.setFloat("half", float(frame) * 0.5f);
+        store.setInt("counter", frame);
+        if (!store.flush())
+            ::_exit(3);
+    }
+}
+
+// The counter in the backup file, or -1 when there is none.
+int backupCounter(const fs::path& folder)
+{
+    fs::path bak = folder / "progress.json.bak";
+    if (!fs::exists(bak))
+        return -1;
+    auto doc = nlohmann::json::parse(test::readText(bak), nullptr, false);
+    if (doc.is_discarded() || !doc["ints"]["counter"].is_number_integer()) {
+        ADD_FAILURE() << "damaged backup:\n" << test::readText(bak);
+        return -1;
+    }
+    return doc["ints"]["counter"].get<int>();
+}
+
+TEST(ProgressStoreCrash, killedWriterLeavesAWholeFileNeverOlderThanBefore)
+{
+    test::TempFolder dir;
+    std::vector<std::string> keys;
+    for (int i = 0; i < kKeysPerFrame; ++i)
+        keys.push_back("Key" + std::to_string(i));
+    std::mt19937 rng(2024);
+    std::uniform_int_distribution<int> delay(0, kMaxDelayMicroseconds);
+
+    int last = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            runWriter(dir.path(), keys, ready[1]);
+        }
+        ::close(ready[1]);
+        char signal = 0;
+        bool started = ::read(ready[0], &signal, 1) == 1;
+        ::close(ready[0]);
+        if (started)
+            ::usleep(useconds_t(delay(rng)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(started && WIFSIGNALED(status))
+            << "the writer stopped by itself with " << WEXITSTATUS(status);
+
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        int backup = backupCounter(dir.path());
+        eng::LogCapture log;
+        eng::ProgressStore store;
+        ASSERT_TRUE(store.open(dir.path()));
+        ASSERT_TRUE(log.lines().empty()) << log.lines()[0].text;
+        int counter = store.getInt("counter");
+        for (const std::string& key : keys)
+            ASSERT_EQ(store.getInt(key), counter) << key << ": the file mixes two frames";
+        ASSERT_EQ(store.getFloat("half"), float(counter) * 0.5f);
+        ASSERT_GE(counter, backup) << "the main file is older than the backup";
+        ASSERT_GE(counter, last) << "progress went backwards";
+        last = counter;
+    }
+    EXPECT_GT(last, 0) << "the writer never completed a save; the test proved nothing";
+    std::printf("[          ] %d kills, %d frames saved\n", kKills, last);
+}
+
+} // namespace

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Runs one named scenario: run_scenario.sh NAME EMBERLEAP SOURCE_DIR WORK_DIR
+set -uo pipefail
+name=$1 game=$2 src=$3 work=$4
+rm -rf "$work" && mkdir -p "$work"
+fx=$src/tests/fixtures
+fail() { echo "scenario $name: $*"; exit 1; }
+
+case $name in
+determinism)
+  # One script twice: identical traces, one line per frame.
+  for run in 1 2; do
+    "$game" --headless --scene "$fx/demo_ticker.json" --frames 300 --dt 0.02 --seed 7 --data-dir "$work/d$run" \
+      --input "$fx/demo_ticker.script" --watch /Box.position,/Clock:DemoTicker.ticks,pref.int.DemoTicks,time.scale \
+      --trace "$work/t$run.jsonl" || fail "run $run exited $?"
+  done
+  [ "$(wc -l < "$work/t1.jsonl")" -eq 300 ] || fail "expected 300 trace lines"
+  cmp -s "$work/t1.jsonl" "$work/t2.jsonl" || fail "traces differ"
+  grep -q '"pref.int.DemoTicks":13' "$work/t1.jsonl" || fail "the ticker did not reach 13 ticks"
+  ;;
+command_line_errors)
+  check() { # expected status, then arguments
+    want=$1; shift
+    out=$("$game" "$@" 2>&1); got=$?
+    [ "$got" -eq "$want" ] || fail "'$*' exited $got, expected $want: $out"
+    [ "$(printf '%s\n' "$out" | grep -c .)" -le 1 ] || fail "'$*' printed more than one line: $out"
+  }
+  check 2 --frames many
+  check 2 --bogus
+  check 2 --window 12
+  check 2 --screenshot x.png
+  check 2 --headless --input /nonexistent.script
+  check 3 --headless --frames 1 --data-dir "$work/d" --scene /nonexistent.json
+  printf '{"version":1,"objects":[{"name":"A","components":[{"type":"Nope"}]}]}' > "$work/bad.json"
+  check 3 --headless --frames 1 --data-dir "$work/d" --scene "$work/bad.json"
+  "$game" --help | grep -q -- '--watch' || fail "--help does not document --watch"
+  ;;
+progress_survives_restart)
+  "$game" --headless --scene "$fx/demo_ticker.json" --frames 100 --dt 0.02 --data-dir "$work/d" >/dev/null || fail "first run"
+  "$game" --headless --scene "$fx/demo_ticker.json" --frames 100 --dt 0.02 --data-dir "$work/d" \
+    --watch pref.int.DemoTicks --trace "$work/t.jsonl" >/dev/null || fail "second run"
+  tail -n 1 "$work/t.jsonl" | grep -q '"pref.int.DemoTicks":6' || fail "ticks did not add up across runs: $(tail -n 1 "$work/t.jsonl")"
+  ;;
+*) fail "unknown scenario" ;;
+esac
+echo "scenario $name: ok"
