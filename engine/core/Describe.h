@@ -28,8 +28,10 @@ template <class T> class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-    template <class V> TypeBuilder& field(const char* name, V T::*member)
+    // `C` is T or a base class of T (fields declared in a shared base).
+    template <class V, class C> TypeBuilder& field(const char* name, V C::*member)
     {
+        static_assert(std::is_base_of_v<C, T>, "a field of this type or of one of its bases");
         FieldInfo f;
         f.name = name;
         f.typeName = Codec<V>::name();
@@ -82,13 +84,15 @@ public:
         return *this;
     }
 
-    template <class R> TypeBuilder& method(const char* name, R (T::*fn)())
+    template <class R, class C> TypeBuilder& method(const char* name, R (C::*fn)())
     {
+        static_assert(std::is_base_of_v<C, T>, "a method of this type or of one of its bases");
         addMethod(name, ArgKind::None, [fn](T& self, const MethodArg&) { return (self.*fn)(); });
         return *this;
     }
-    template <class R, class A> TypeBuilder& method(const char* name, R (T::*fn)(A))
+    template <class R, class A, class C> TypeBuilder& method(const char* name, R (C::*fn)(A))
     {
+        static_assert(std::is_base_of_v<C, T>, "a method of this type or of one of its bases");
         using Arg = std::remove_cvref_t<A>;
         addMethod(name, argKindOf<Arg>(), [fn](T& self, const MethodArg& a) { return (self.*fn)(std::get<Arg>(a)); });
         return *this;

@@ -1,5 +1,7 @@
 #include "engine/platform/ProgressStore.h"
 
+#include <cstdio>
+
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -569,11 +571,18 @@ bool ProgressStore::hasKey(std::string_view key) const
 
 void ProgressStore::setInt(std::string_view key, int value)
 {
+    if (observer_)
+        observer_(key, std::to_string(value));
     setValue(key, Value{false, value, 0.0f});
 }
 
 void ProgressStore::setFloat(std::string_view key, float value)
 {
+    if (observer_) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", double(value));
+        observer_(key, text);
+    }
     setValue(key, Value{true, 0, value});
 }
 
@@ -596,6 +605,8 @@ void ProgressStore::setValue(std::string_view key, const Value& value)
 
 void ProgressStore::deleteAll()
 {
+    if (observer_)
+        observer_("*", "");
     if (!loaded_)
         clearedBeforeLoad_ = true;
     if (!values_.empty() || !loaded_) {

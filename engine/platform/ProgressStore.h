@@ -11,6 +11,7 @@
 // every instant at least one of the two is complete and the main one is never older than the backup.
 // A damaged file is reported in one warning line and kept aside as `progress.json.damaged-<n>`.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -53,7 +54,13 @@ public:
     bool hasKey(std::string_view key) const;
     void deleteAll();
 
+    // Hears every write as it is made (key and value as text; "*" for delete everything), for tools
+    // and tests that check which keys a bundle of writes touches and in what order.
+    using WriteObserver = std::function<void(std::string_view key, std::string_view value)>;
+    void setWriteObserver(WriteObserver observer) { observer_ = std::move(observer); }
+
 private:
+    WriteObserver observer_;
     struct Value {
         bool isFloat = false;
         int i = 0;
