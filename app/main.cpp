@@ -7,6 +7,7 @@
 #include "engine/platform/InputScript.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Trace.h"
+#include "engine/render/Frontends.h"
 #include "game/GameTypes.h"
 
 #include <chrono>
@@ -33,11 +34,6 @@ private:
 };
 
 } // namespace
-
-namespace eng {
-std::unique_ptr<Frontend> createWindowFrontend(Engine& engine, std::string& error);
-std::unique_ptr<Frontend> createOffscreenFrontend(Engine& engine, std::string& error);
-} // namespace eng
 
 int main(int argc, char** argv)
 {

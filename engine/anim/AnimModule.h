@@ -1,0 +1,16 @@
+#pragma once
+// The animation layer's entry points, called from engine/platform/EngineModules.cpp.
+namespace eng {
+
+class TypeRegistry;
+class AssetDatabase;
+class Scene;
+
+// Animator, ParticleSystem, LogOnEvent.
+void registerAnimTypes(TypeRegistry& types);
+// Animator controllers and clips (anims/*.json).
+void registerAnimLoaders(AssetDatabase& assets);
+// The AnimationSystem (frame step 7).
+void installAnimSystems(Scene& scene);
+
+} // namespace eng

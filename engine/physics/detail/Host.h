@@ -1,0 +1,28 @@
+#pragma once
+// A Box2D body and the scene object whose pose it follows: the body of a Body2D, or a static body the
+// world made for the colliders of an object without one. Owned by the PhysicsWorld.
+#include "engine/physics/detail/Pose2D.h"
+
+#include <vector>
+
+class b2Body;
+
+namespace eng {
+class Object;
+class Body2D;
+class Collider;
+} // namespace eng
+
+namespace eng::detail {
+
+struct Host {
+    b2Body* body = nullptr;
+    Object* object = nullptr;
+    Body2D* component = nullptr;      // null for a static body made by the world
+    std::vector<Collider*> colliders; // attached, in attachment order
+    Pose2D synced;                    // the object's world pose when last synced with the body
+    float frozenX = 0, frozenY = 0;   // positions kept by frozen axes during a step
+    int depth = 0;                    // scratch: the object's depth in the tree
+};
+
+} // namespace eng::detail

@@ -1,0 +1,171 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/core/Object.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderDevice.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace eng {
+
+namespace {
+
+template <class T> void addOnce(std::vector<T*>& v, T* p)
+{
+    if (p && std::find(v.begin(), v.end(), p) == v.end())
+        v.push_back(p);
+}
+
+// Stable and allocation-free, for the few cameras and overlays of a frame.
+template <class T, class Less> void insertionSort(std::vector<T*>& v, Less less)
+{
+    for (size_t i = 1; i < v.size(); ++i)
+        for (size_t j = i; j > 0 && less(v[j], v[j - 1]); --j)
+            std::swap(v[j], v[j - 1]);
+}
+
+template <class T> void removeKeepingOrder(std::vector<T*>& v, T* p)
+{
+    auto it = std::find(v.begin(), v.end(), p);
+    if (it != v.end())
+        v.erase(it);
+}
+
+} // namespace
+
+RenderSystem::RenderSystem(SortingLayers layers) : layers_(std::move(layers))
+{
+    items_.reserve(256);
+}
+
+void RenderSystem::addDrawable(Drawable* d)
+{
+    addOnce(drawables_, d);
+}
+void RenderSystem::removeDrawable(Drawable* d)
+{
+    removeKeepingOrder(drawables_, d);
+}
+void RenderSystem::addCamera(Camera* c)
+{
+    addOnce(cameras_, c);
+}
+void RenderSystem::removeCamera(Camera* c)
+{
+    removeKeepingOrder(cameras_, c);
+}
+void RenderSystem::addHook(RenderHook* h)
+{
+    addOnce(hooks_, h);
+}
+void RenderSystem::removeHook(RenderHook* h)
+{
+    removeKeepingOrder(hooks_, h);
+}
+void RenderSystem::addOverlay(OverlayHook* o)
+{
+    addOnce(overlays_, o);
+}
+void RenderSystem::removeOverlay(OverlayHook* o)
+{
+    removeKeepingOrder(overlays_, o);
+}
+
+Camera* RenderSystem::mainCamera() const
+{
+    Camera* first = nullptr;
+    for (Camera* c : cameras_) {
+        if (!c->isActiveAndEnabled())
+            continue;
+        if (c->object().compareTag("MainCamera"))
+            return c;
+        if (!first || c->depth < first->depth)
+            first = c;
+    }
+    return first;
+}
+
+void RenderSystem::render(RenderDevice* device, int screenW, int screenH, float realTime)
+{
+    stats_ = RenderStats{};
+    batch_.setBackend(device);
+    batch_.resetStats();
+    const Rect screen{0, 0, float(screenW), float(screenH)};
+    if (device) {
+        device->beginFrame(screenW, screenH);
+        device->setViewport(screen);
+        device->clear(screen, Color{0, 0, 0, 1});
+    }
+
+    // Sort once for all cameras: layer, order in layer, farther first, then registration order.
+    items_.clear();
+    for (size_t i = 0; i < drawables_.size(); ++i) {
+        Item it{DrawOrder{}, int(i), drawables_[i]};
+        if (it.drawable->drawOrder(layers_, it.order))
+            items_.push_back(it);
+    }
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.order.layer != b.order.layer)
+            return a.order.layer < b.order.layer;
+        if (a.order.order != b.order.order)
+            return a.order.order < b.order.order;
+        if (a.order.z != b.order.z)
+            return a.order.z > b.order.z;
+        return a.index < b.index;
+    });
+    stats_.pictures = int(items_.size());
+
+    cameraOrder_.assign(cameras_.begin(), cameras_.end());
+    insertionSort(cameraOrder_, [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (Camera* cam : cameraOrder_) {
+        if (!cam->isActiveAndEnabled())
+            continue;
+        CameraView view = cam->view(screenW, screenH);
+        if (view.viewport.w <= 0 || view.viewport.h <= 0)
+            continue;
+        ++stats_.cameras;
+        const std::shared_ptr<const Material>& effect = cam->postEffect();
+        bool post = effect && device && device->beginPostEffect(view.viewport);
+        if (device) {
+            if (cam->clearFlags == ClearFlags::Color) {
+                if (view.fullViewport != view.viewport && !post) {
+                    device->setViewport(view.fullViewport);
+                    device->clear(view.fullViewport, Color{0, 0, 0, 1});
+                }
+                device->setViewport(view.viewport);
+                device->clear(view.viewport, cam->clearColor);
+            }
+            device->setViewport(view.viewport);
+        }
+        batch_.begin(view.viewProjection());
+        for (const Item& it : items_)
+            it.drawable->draw(batch_, view);
+        for (RenderHook* h : hooks_)
+            h->submit(batch_, *cam, view);
+        if (showDebug_ && debugHook_)
+            debugHook_->submit(batch_, *cam, view);
+        batch_.end();
+        if (post)
+            device->endPostEffect(*effect, realTime);
+    }
+
+    if (!overlays_.empty()) {
+        overlayOrder_.assign(overlays_.begin(), overlays_.end());
+        insertionSort(overlayOrder_, [](const OverlayHook* a, const OverlayHook* b) {
+            return a->overlayOrder() < b->overlayOrder();
+        });
+        if (device)
+            device->setViewport(screen);
+        batch_.begin(glm::ortho(0.0f, float(screenW), 0.0f, float(screenH), -1.0f, 1.0f));
+        for (OverlayHook* o : overlayOrder_)
+            o->drawOverlay(batch_, screenW, screenH);
+        batch_.end();
+    }
+    if (device)
+        device->endFrame();
+    stats_.drawCalls = batch_.drawCalls();
+    stats_.quads = batch_.quadCount();
+}
+
+} // namespace eng

@@ -1,0 +1,80 @@
+#pragma once
+// Draws a scene's frame: every enabled camera in depth order (each clears its viewport, then draws
+// the sorted pictures, then the render hooks), then the overlays (UI) over the whole screen.
+// One per scene (a SceneSystem); components register themselves with it while enabled.
+// Drawing happens after the frame's logic (frame step 10) and changes no scene state.
+#include "engine/core/SceneSystem.h"
+#include "engine/render/RenderHooks.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/render/SpriteBatch.h"
+
+#include <memory>
+#include <vector>
+
+namespace eng {
+
+class Camera;
+class RenderDevice;
+
+struct RenderStats {
+    int drawCalls = 0; // batch runs sent (one draw call each)
+    int quads = 0;
+    int cameras = 0;  // cameras drawn
+    int pictures = 0; // drawables that had something to draw
+};
+
+class RenderSystem : public SceneSystem {
+public:
+    explicit RenderSystem(SortingLayers layers = SortingLayers());
+
+    const SortingLayers& sortingLayers() const { return layers_; }
+
+    // Registration (not owned). Adding twice or removing an unknown entry does nothing.
+    void addDrawable(Drawable* d);
+    void removeDrawable(Drawable* d);
+    void addCamera(Camera* c);
+    void removeCamera(Camera* c);
+    void addHook(RenderHook* h);
+    void removeHook(RenderHook* h);
+    void addOverlay(OverlayHook* o);
+    void removeOverlay(OverlayHook* o);
+    int drawableCount() const { return int(drawables_.size()); }
+    int cameraCount() const { return int(cameras_.size()); }
+
+    // The main camera: the first enabled camera on an object tagged "MainCamera", else the one drawn
+    // first (lowest depth). Null without cameras.
+    Camera* mainCamera() const;
+
+    // Debug pictures drawn for every camera after the hooks while `showDebug` is on (collider outlines).
+    void setDebugHook(std::unique_ptr<RenderHook> h) { debugHook_ = std::move(h); }
+    bool showDebug() const { return showDebug_; }
+    void setShowDebug(bool on) { showDebug_ = on; }
+
+    // Draws the frame on a screen of screenW × screenH pixels. A null device only counts (tests, benches).
+    void render(RenderDevice* device, int screenW, int screenH, float realTime);
+    const RenderStats& lastStats() const { return stats_; }
+    SpriteBatch& batch() { return batch_; }
+
+private:
+    struct Item {
+        DrawOrder order;
+        int index;
+        Drawable* drawable;
+    };
+
+    SortingLayers layers_;
+    SpriteBatch batch_;
+    std::vector<Drawable*> drawables_;
+    std::vector<Camera*> cameras_;
+    std::vector<RenderHook*> hooks_;
+    std::vector<OverlayHook*> overlays_;
+    std::unique_ptr<RenderHook> debugHook_;
+    bool showDebug_ = false;
+    // Reused every frame.
+    std::vector<Item> items_;
+    std::vector<Camera*> cameraOrder_;
+    std::vector<OverlayHook*> overlayOrder_;
+    RenderStats stats_;
+};
+
+} // namespace eng

@@ -1,0 +1,430 @@
+#include "engine/render/detail/GlDevice.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+
+#include <cstring>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace eng {
+
+namespace {
+
+constexpr const char* kSpriteVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main()
+{
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kSpriteFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main()
+{
+    fragColor = texture(uTex, vUv) * vColor;
+}
+)";
+
+constexpr const char* kPostVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPos;
+out vec2 vUv;
+void main()
+{
+    vUv = aPos * 0.5 + 0.5;
+    gl_Position = vec4(aPos, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kCopyFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uImage;
+out vec4 fragColor;
+void main()
+{
+    fragColor = texture(uImage, vUv);
+}
+)";
+
+// Frames between sweeps of GL copies whose owners are gone.
+constexpr uint64_t kSweepInterval = 120;
+// A texture that was never shared-owned is dropped after this many frames unused.
+constexpr uint64_t kUnownedLifetime = 300;
+
+std::string firstLine(const std::string& s)
+{
+    size_t start = s.find_first_not_of(" \r\n");
+    if (start == std::string::npos)
+        return "no message";
+    size_t end = s.find_first_of("\r\n", start);
+    return s.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+GLuint compile(GLenum kind, const char* source, std::string& error)
+{
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+        std::string log(size_t(len > 0 ? len : 1), '\0');
+        glGetShaderInfoLog(s, GLsizei(log.size()), nullptr, log.data());
+        error = firstLine(log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+} // namespace
+
+GLuint linkProgram(const char* vertexSource, const char* fragmentSource, std::string& error)
+{
+    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error);
+    if (!vs)
+        return 0;
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+        std::string log(size_t(len > 0 ? len : 1), '\0');
+        glGetProgramInfoLog(p, GLsizei(log.size()), nullptr, log.data());
+        error = firstLine(log);
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+GlDevice::~GlDevice()
+{
+    for (auto& [id, e] : textures_)
+        glDeleteTextures(1, &e.name);
+    for (auto& [s, e] : programs_)
+        if (e.program)
+            glDeleteProgram(e.program);
+    if (postFbo_)
+        glDeleteFramebuffers(1, &postFbo_);
+    if (postTexture_)
+        glDeleteTextures(1, &postTexture_);
+    GLuint buffers[] = {vbo_, ibo_, quadVbo_};
+    glDeleteBuffers(3, buffers);
+    GLuint arrays[] = {vao_, quadVao_};
+    glDeleteVertexArrays(2, arrays);
+    if (spriteProgram_)
+        glDeleteProgram(spriteProgram_);
+    if (copyProgram_)
+        glDeleteProgram(copyProgram_);
+}
+
+bool GlDevice::init(std::string& error)
+{
+    std::string why;
+    spriteProgram_ = linkProgram(kSpriteVertex, kSpriteFragment, why);
+    if (spriteProgram_)
+        copyProgram_ = linkProgram(kPostVertex, kCopyFragment, why);
+    if (!spriteProgram_ || !copyProgram_) {
+        error = "the GL driver rejects the sprite shaders: " + why;
+        return false;
+    }
+    spriteViewProj_ = glGetUniformLocation(spriteProgram_, "uViewProj");
+    glUseProgram(spriteProgram_);
+    glUniform1i(glGetUniformLocation(spriteProgram_, "uTex"), 0);
+
+    // Quads share one index buffer: 0 1 2, 2 3 0 for each.
+    std::vector<uint16_t> indices(size_t(SpriteBatch::kMaxQuads) * 6);
+    for (int q = 0; q < SpriteBatch::kMaxQuads; ++q) {
+        uint16_t b = uint16_t(q * 4);
+        uint16_t* i = &indices[size_t(q) * 6];
+        i[0] = b;
+        i[1] = uint16_t(b + 1);
+        i[2] = uint16_t(b + 2);
+        i[3] = uint16_t(b + 2);
+        i[4] = uint16_t(b + 3);
+        i[5] = b;
+    }
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(SpriteVertex) * 4 * SpriteBatch::kMaxQuads), nullptr,
+                 GL_DYNAMIC_DRAW);
+    glGenBuffers(1, &ibo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                          reinterpret_cast<const void*>(offsetof(SpriteVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                          reinterpret_cast<const void*>(offsetof(SpriteVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SpriteVertex),
+                          reinterpret_cast<const void*>(offsetof(SpriteVertex, color)));
+
+    const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    glGenVertexArrays(1, &quadVao_);
+    glBindVertexArray(quadVao_);
+    glGenBuffers(1, &quadVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindVertexArray(0);
+
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (glGetError() != GL_NO_ERROR) {
+        error = "the GL driver failed to set up the sprite buffers";
+        return false;
+    }
+    return true;
+}
+
+GLuint GlDevice::textureFor(const Texture& t)
+{
+    TextureEntry& e = textures_[t.id()];
+    e.lastUsed = frame_;
+    if (e.name && e.version == t.version())
+        return e.name;
+    if (!e.name) {
+        glGenTextures(1, &e.name);
+        e.owner = t.weak_from_this();
+        e.owned = !e.owner.expired();
+    }
+    glBindTexture(GL_TEXTURE_2D, e.name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const uint8_t blank[4] = {0, 0, 0, 0};
+    bool empty = t.width() == 0 || t.height() == 0;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, empty ? 1 : t.width(), empty ? 1 : t.height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, empty ? blank : t.pixels().data());
+    e.version = t.version();
+    return e.name;
+}
+
+void GlDevice::drawRuns(const glm::mat4& viewProjection, std::span<const SpriteVertex> vertices,
+                        std::span<const BatchRun> runs)
+{
+    if (vertices.empty() || runs.empty())
+        return;
+    glUseProgram(spriteProgram_);
+    glUniformMatrix4fv(spriteViewProj_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    // Orphan the buffer so the driver need not wait for the previous batch.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(SpriteVertex) * 4 * SpriteBatch::kMaxQuads), nullptr,
+                 GL_DYNAMIC_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertices.size_bytes()), vertices.data());
+    glEnable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    BlendMode current = BlendMode::Alpha;
+    bool blendSet = false;
+    for (const BatchRun& r : runs) {
+        if (!blendSet || r.blend != current) {
+            if (r.blend == BlendMode::Additive)
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            else
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            current = r.blend;
+            blendSet = true;
+        }
+        glBindTexture(GL_TEXTURE_2D, textureFor(*r.texture));
+        glDrawElements(GL_TRIANGLES, r.quadCount * 6, GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(uintptr_t(r.firstQuad) * 6 * sizeof(uint16_t)));
+    }
+    glBindVertexArray(0);
+}
+
+void GlDevice::beginFrame(int w, int h)
+{
+    ++frame_;
+    frameW_ = w;
+    frameH_ = h;
+    inPost_ = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_);
+    glEnable(GL_SCISSOR_TEST);
+}
+
+Rect GlDevice::toTarget(const Rect& r) const
+{
+    if (!inPost_)
+        return r;
+    return Rect{r.x - postViewport_.x, r.y - postViewport_.y, r.w, r.h};
+}
+
+void GlDevice::setViewport(const Rect& viewport)
+{
+    Rect v = toTarget(viewport);
+    glViewport(GLint(v.x), GLint(v.y), GLsizei(v.w), GLsizei(v.h));
+    glScissor(GLint(v.x), GLint(v.y), GLsizei(v.w), GLsizei(v.h));
+}
+
+void GlDevice::clear(const Rect& area, Color color)
+{
+    Rect a = toTarget(area);
+    glScissor(GLint(a.x), GLint(a.y), GLsizei(a.w), GLsizei(a.h));
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+bool GlDevice::beginPostEffect(const Rect& viewport)
+{
+    int w = int(viewport.w), h = int(viewport.h);
+    if (w <= 0 || h <= 0)
+        return false;
+    if (!postFbo_) {
+        glGenFramebuffers(1, &postFbo_);
+        glGenTextures(1, &postTexture_);
+    }
+    if (w != postW_ || h != postH_) {
+        glBindTexture(GL_TEXTURE_2D, postTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindFramebuffer(GL_FRAMEBUFFER, postFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, postTexture_, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_);
+            postW_ = postH_ = 0;
+            return false;
+        }
+        postW_ = w;
+        postH_ = h;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, postFbo_);
+    inPost_ = true;
+    postViewport_ = viewport;
+    return true;
+}
+
+GLuint GlDevice::programFor(const Material& m)
+{
+    const Shader* shader = m.shader().get();
+    if (!shader)
+        return copyProgram_;
+    auto it = programs_.find(shader);
+    if (it != programs_.end() && it->second.owner.lock().get() == shader)
+        return it->second.program ? it->second.program : copyProgram_;
+    if (it != programs_.end() && it->second.program) // an old shader at a reused address
+        glDeleteProgram(it->second.program);
+    std::string why;
+    ProgramEntry e;
+    e.program = linkProgram(kPostVertex, shader->source.c_str(), why);
+    e.owner = m.shader().shared();
+    if (!e.program)
+        Log::error("post effect " + shader->name + " does not compile: " + why +
+                   "; drawing the picture unchanged");
+    programs_[shader] = e;
+    return e.program ? e.program : copyProgram_;
+}
+
+void GlDevice::endPostEffect(const Material& material, float realTime)
+{
+    if (!inPost_)
+        return;
+    inPost_ = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_);
+    setViewport(postViewport_);
+    GLuint p = programFor(material);
+    glUseProgram(p);
+    glUniform1i(glGetUniformLocation(p, "uImage"), 0);
+    glUniform2f(glGetUniformLocation(p, "uResolution"), postViewport_.w, postViewport_.h);
+    glUniform1f(glGetUniformLocation(p, "uTime"), realTime);
+    if (p != copyProgram_) {
+        for (const Material::FloatParam& f : material.floats())
+            glUniform1f(glGetUniformLocation(p, f.name.c_str()), f.value);
+        for (const Material::ColorParam& c : material.colors())
+            glUniform4f(glGetUniformLocation(p, c.name.c_str()), c.value.r, c.value.g, c.value.b, c.value.a);
+    }
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, postTexture_);
+    glBindVertexArray(quadVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+    glEnable(GL_BLEND);
+}
+
+void GlDevice::endFrame()
+{
+    if (frame_ % kSweepInterval == 0)
+        releaseUnused();
+}
+
+void GlDevice::releaseUnused()
+{
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        const TextureEntry& e = it->second;
+        bool gone = e.owned ? e.owner.expired() : frame_ - e.lastUsed > kUnownedLifetime;
+        if (gone) {
+            glDeleteTextures(1, &e.name);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = programs_.begin(); it != programs_.end();) {
+        if (it->second.owner.expired()) {
+            if (it->second.program)
+                glDeleteProgram(it->second.program);
+            it = programs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlDevice::readPixels(int w, int h, std::vector<uint8_t>& out)
+{
+    out.assign(size_t(w) * size_t(h) * 4, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    // GL reads bottom row first; images are stored from the top.
+    const size_t row = size_t(w) * 4;
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < h / 2; ++y) {
+        uint8_t* a = &out[size_t(y) * row];
+        uint8_t* b = &out[size_t(h - 1 - y) * row];
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+}
+
+} // namespace eng

@@ -1,0 +1,196 @@
+// The hero's contacts, damage and falls: what every tagged zone and solid does to the hero, hit
+// points and death, knock-back, the stomp, and the stun after a hard landing.
+#include "engine/core/Scene.h"
+#include "engine/physics/Body2D.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/platform/ProgressStore.h"
+#include "game/ads/ADSmanager.h"
+#include "game/audio/SoundCatalogue.h"
+#include "game/player/Collision.h"
+#include "game/player/HealthBar.h"
+#include "game/player/Movement.h"
+#include "game/world/LevelManager.h"
+#include "game/world/ProgressKeys.h"
+
+#include <algorithm>
+
+namespace game {
+
+void Movement::hitReaction()
+{
+    trigger("Hitted");
+    playSound("BulletHit");
+    isHitted = true;
+}
+
+void Movement::hitPointLoss(bool stopTime)
+{
+    if (offhit)
+        return;
+    offhit = true;
+    PlayerHP -= 1;
+    if (PlayerHP <= 0 && !dead) {
+        Stunned = true;
+        dead = true;
+        trigger("Dead");
+        if (LevelManager)
+            LevelManager->Dead();
+        if (stopTime)
+            time().setTimeScale(0);
+    }
+    if (HPBar)
+        HPBar->SetHealth(PlayerHP);
+    startRoutine(DisOffHit());
+}
+
+void Movement::knockBack(float push)
+{
+    startRoutine(OffHitted());
+    rb->setFreezeRotation(true);
+    rb->setFreezePositionX(false);
+    YForce = 8;
+    jumpForce = 5;
+    rb->setVelocity(eng::Vec2(rb->velocity().x, 0));
+    rb->setVelocity(rb->velocity() + eng::Vec2(0, 10));
+    eng::Vec2 v = rb->velocity();
+    float t = std::clamp(8 * time().deltaTime(), 0.0f, 1.0f);
+    rb->setVelocity(eng::Vec2(v.x + (push - v.x) * t, v.y));
+}
+
+void Movement::onTriggerEnter(const eng::Contact& c)
+{
+    if (!rb || !coll)
+        return;
+    const std::string& tag = c.otherTag();
+    if (tag == "JumpBox")
+        JumpBox = true;
+    if (tag == "Bullet") {
+        hitReaction();
+        HOHO = false;
+        Sit = false;
+        knockBack(40);
+    }
+    if (tag == "BossBullet" || tag == "Shield") {
+        hitReaction();
+        hitPointLoss(false);
+        HOHO = false;
+        Sit = false;
+        knockBack(40);
+    }
+    if (tag == "OrCat" && !coll->onGround && !Attack) {
+        Attack = true;
+        startRoutine(AttackJump());
+    }
+    if (tag == "Laser" && coll->onGround) {
+        hitReaction();
+        hitPointLoss(true);
+        knockBack(50);
+    }
+    if ((tag == "OrCat" && coll->onGround) || tag == "SniperBullet") {
+        rb->setVelocity(eng::Vec2(0, 5));
+        if (PlayerCollider)
+            PlayerCollider->setEnabled(false);
+        trigger("Hitted");
+        isHitted = true;
+        startRoutine(OffHitted());
+        startRoutine(DisableColl());
+    }
+    if (tag == "Enemy" && !coll->onGround && !Attack) {
+        Attack = true;
+        rb->setVelocity(eng::Vec2(0, 10));
+        startRoutine(AttackJump());
+    }
+    if (tag == "Slippery") {
+        slippery = true;
+        UnsavePlatform = true;
+    }
+}
+
+void Movement::onTriggerExit(const eng::Contact& c)
+{
+    const std::string& tag = c.otherTag();
+    if (tag == "Slippery") {
+        slippery = false;
+        UnsavePlatform = false;
+    }
+    if (tag == "JumpBox")
+        JumpBox = false;
+}
+
+void Movement::onContactBegin(const eng::Contact& c)
+{
+    const std::string& tag = c.otherTag();
+    if (tag == "PowerUpCrystal") {
+        if (c.otherObject)
+            c.otherObject->setActive(false);
+        trigger("PowerUp");
+        PowerUp = true;
+        if (LevelManager)
+            LevelManager->LevelCompleted();
+    }
+    if (tag == "Slippery")
+        slippery = true;
+    if (tag == "UnsavePlatform" || tag == "BossUnsavePlatform")
+        UnsavePlatform = true;
+}
+
+void Movement::onContactEnd(const eng::Contact& c)
+{
+    const std::string& tag = c.otherTag();
+    if (tag == "Slippery")
+        slippery = false;
+    if (tag == "UnsavePlatform" || tag == "BossUnsavePlatform")
+        UnsavePlatform = false;
+}
+
+void Movement::hurtLanding()
+{
+    isFalling = false;
+    trigger("Grounded");
+    playSound("HurtLanding");
+    FallHP -= 1;
+    if (FallHP <= 0) {
+        if (ShowADS)
+            ShowADS->PlayInterstitialAD();
+        FallHP = 10;
+    }
+    set(prefs(), keys::Fail, get(prefs(), keys::Fail) + 1);
+    Stunned = true;
+    startRoutine(UnStun());
+}
+
+eng::Routine Movement::UnStun()
+{
+    co_await eng::wait(0.5);
+    Stunned = false;
+}
+
+eng::Routine Movement::OffHitted()
+{
+    co_await eng::wait(0.5);
+    isHitted = false;
+}
+
+eng::Routine Movement::DisOffHit()
+{
+    co_await eng::wait(2.5);
+    offhit = false;
+}
+
+eng::Routine Movement::DisableColl()
+{
+    co_await eng::wait(0.5);
+    if (PlayerCollider)
+        PlayerCollider->setEnabled(true);
+}
+
+eng::Routine Movement::AttackJump()
+{
+    co_await eng::wait(0.2);
+    rb->setVelocity(rb->velocity() + eng::Vec2(0, 10));
+    playSound("HitEnemy");
+    co_await eng::wait(0.5);
+    Attack = false;
+}
+
+} // namespace game

@@ -1,0 +1,178 @@
+// The hero's contacts: bullets, boss bullets, lasers, stomps, slippery and unsafe surfaces, the
+// power-up crystal, and the hard landing.
+#include "HeroFixture.h"
+#include "game/ads/ADSmanager.h"
+#include "game/world/LevelManager.h"
+#include "game/world/ProgressKeys.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using test::HeroFixture;
+
+// The hero with its run manager and advert component wired, and a projectile spawner: a trigger
+// box with a tag, created at the hero's position when fired.
+struct Arena : HeroFixture {
+    game::LevelManager* level = nullptr;
+    game::ADSmanager* ads = nullptr;
+    explicit Arena(const std::string& extra = "", eng::Vec2 start = {0, 0})
+        : HeroFixture(extra + R"({"name":"LevelManager","components":[{"type":"LevelManager"},{"type":"ADSmanager"}]},)",
+                      start)
+    {
+        level = w.find("/LevelManager")->getComponent<game::LevelManager>();
+        ads = w.find("/LevelManager")->getComponent<game::ADSmanager>();
+        move->LevelManager = level;
+        move->ShowADS = ads;
+    }
+    // A trigger tagged `tag` appears over the hero for one frame.
+    void hit(const std::string& tag)
+    {
+        eng::Object* o = w.scene().createObject("Shot", nullptr, true);
+        o->setTag(tag);
+        o->setPosition(w.find("/Player")->position() + eng::Vec3(0, 0.6f, 0));
+        eng::Object& holder = *o;
+        auto* box = static_cast<eng::Component*>(holder.addComponent(w.scene().types().find("BoxCollider")->create()));
+        std::string err;
+        struct Ctx : eng::LoadContext {
+            eng::Scene& s;
+            explicit Ctx(eng::Scene& sc) : s(sc) {}
+            void resolveObject(const std::string&, std::function<bool(eng::Object*, std::string&)>) override {}
+            eng::AssetDatabase& assets() override { return s.assets(); }
+            const eng::LayerTable& layers() override { return s.layers(); }
+        } ctx(w.scene());
+        box->typeInfo().field("isTrigger")->set(box, true, ctx, err);
+        box->typeInfo().field("size")->set(box, nlohmann::json::array({0.5, 0.5}), ctx, err);
+        w.scene().attach(o);
+        w.step(1);
+        w.scene().destroy(o);
+        w.step(1);
+    }
+};
+
+TEST(Contacts, TenBossBulletsFarApartKillOnce)
+{
+    Arena a;
+    for (int i = 0; i < 10; ++i) {
+        a.hit("BossBullet");
+        a.w.step(130); // more than 2.5 s
+    }
+    EXPECT_EQ(a.move->PlayerHP, 0);
+    EXPECT_EQ(a.level->deaths, 1);
+    EXPECT_TRUE(a.move->Stunned);
+    EXPECT_EQ(a.w.scene().time().timeScale(), 1) << "a boss-bullet death does not stop time";
+    a.hit("BossBullet");
+    EXPECT_EQ(a.level->deaths, 1) << "a death while dead is ignored";
+}
+
+TEST(Contacts, TwoBossBulletsWithinTheImmunityCostOnePointAndBothKnockBack)
+{
+    Arena a;
+    a.hit("BossBullet");
+    EXPECT_EQ(a.move->PlayerHP, 9);
+    a.w.step(40);
+    a.hit("BossBullet");
+    EXPECT_EQ(a.move->PlayerHP, 9);
+    EXPECT_TRUE(a.move->isHitted) << "the hit reaction still plays";
+    EXPECT_GT(a.velocity().y, 5) << "and the knock-back";
+}
+
+TEST(Contacts, OrdinaryBulletsKnockBackWithoutCost)
+{
+    Arena a;
+    a.hit("Bullet");
+    EXPECT_EQ(a.move->PlayerHP, 10);
+    EXPECT_TRUE(a.move->isHitted);
+    EXPECT_GT(a.velocity().y, 5);
+    Arena air("", {0, 6});
+    air.hit("Bullet");
+    EXPECT_NEAR(air.velocity().x, 40 * 8 * 0.02f, 0.01) << "in the air the push blends by 8 × the step";
+}
+
+TEST(Contacts, LaserHurtsOnlyOnTheGroundAndItsDeathStopsTime)
+{
+    Arena air("", {0, 6});
+    air.hit("Laser");
+    EXPECT_EQ(air.move->PlayerHP, 10) << "in the air a laser does nothing";
+
+    Arena ground;
+    ground.move->PlayerHP = 1;
+    ground.hit("Laser");
+    EXPECT_EQ(ground.move->PlayerHP, 0);
+    EXPECT_EQ(ground.level->deaths, 1);
+    EXPECT_EQ(ground.w.scene().time().timeScale(), 0);
+}
+
+TEST(Contacts, OrCatInTheAirIsAStompOnTheGroundAThrow)
+{
+    Arena air("", {0, 6});
+    air.hit("OrCat");
+    EXPECT_TRUE(air.move->Attack);
+    Arena ground;
+    ground.hit("OrCat");
+    EXPECT_FALSE(ground.move->Attack);
+    EXPECT_TRUE(ground.move->isHitted);
+    EXPECT_FALSE(ground.move->PlayerCollider) << "no collider wired in the fixture";
+}
+
+TEST(Contacts, EnemyStompSetsTenThenAddsTen)
+{
+    Arena a("", {0, 8});
+    a.hit("Enemy"); // contact frame + one frame
+    EXPECT_TRUE(a.move->Attack);
+    float afterContact = a.velocity().y;
+    EXPECT_GT(afterContact, 8) << "10 at once (less a frame of gravity)";
+    a.w.step(9);
+    EXPECT_GT(a.velocity().y, afterContact) << "another 10 after 0.2 s";
+}
+
+TEST(Contacts, TenHardLandingsRequestOneAdvertAndAddTenFails)
+{
+    Arena a;
+    for (int i = 0; i < 10; ++i) {
+        a.w.find("/Player")->setPosition({0, 12, 0});
+        a.body->setVelocity({0, 0});
+        a.w.step(120);
+        EXPECT_FALSE(a.move->Stunned) << "landing " << i;
+    }
+    EXPECT_EQ(game::get(a.w.prefs(), game::keys::Fail), 10);
+    EXPECT_EQ(a.ads->interstitialRequests, 1);
+    EXPECT_EQ(a.move->FallHP, 10) << "wraps after the request";
+}
+
+TEST(Contacts, HardLandingStunsForHalfASecond)
+{
+    Arena a("", {0, 12});
+    int stunnedFrames = 0;
+    for (int i = 0; i < 200; ++i) {
+        a.w.step(1);
+        if (a.move->Stunned)
+            ++stunnedFrames;
+    }
+    EXPECT_EQ(game::get(a.w.prefs(), game::keys::Fail), 1);
+    EXPECT_NEAR(stunnedFrames, 25, 1);
+}
+
+TEST(Contacts, LeavingASlipperyZoneClearsUnsaveEvenOnAnUnsafePlatform)
+{
+    Arena a(R"({"name":"Ice","tag":"Slippery","position":[0,0.5],"components":[{"type":"BoxCollider","size":[3,2],"isTrigger":true}]},
+               {"name":"Unsafe","tag":"UnsavePlatform","layer":"Ground","position":[0,-0.45],"components":[{"type":"BoxCollider","size":[20,1]}]},)");
+    EXPECT_TRUE(game::Movement::UnsavePlatform);
+    a.w.find("/Ice")->setActive(false);
+    a.w.step(2);
+    EXPECT_FALSE(a.move->slippery);
+    EXPECT_FALSE(game::Movement::UnsavePlatform);
+}
+
+TEST(Contacts, ThePowerUpCrystalEndsTheClimb)
+{
+    Arena a(R"({"name":"Crystal","tag":"PowerUpCrystal","layer":"Ground","position":[1.2,0.5],"components":[{"type":"BoxCollider","size":[1,1]}]},)");
+    a.w.key(eng::Input::Key::Right, true);
+    a.w.step(40);
+    EXPECT_TRUE(a.move->PowerUp);
+    EXPECT_FALSE(a.w.find("/Crystal")->activeSelf());
+    EXPECT_EQ(a.level->completions, 1);
+    EXPECT_FALSE(a.move->canMove) << "the ground branch stops for good";
+}
+
+} // namespace
