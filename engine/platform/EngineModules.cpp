@@ -3,7 +3,6 @@
 
 #include "engine/anim/AnimModule.h"
 #include "engine/assets/SceneLoader.h"
-#include "engine/assets/TiledImport.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
@@ -20,7 +19,6 @@ void registerEngineTypes(TypeRegistry& types)
     registerAnimTypes(types);
     registerRenderTypes(types);
     registerUiTypes(types);
-    registerTiledTypes(types);
 }
 
 void registerEngineLoaders(AssetDatabase& assets)
@@ -30,7 +28,6 @@ void registerEngineLoaders(AssetDatabase& assets)
     registerAnimLoaders(assets);
     registerRenderLoaders(assets);
     registerUiLoaders(assets);
-    registerTiledLoaders(assets);
 }
 
 bool installEngineSystems(Scene& scene, Engine* engine, std::string& error)
