@@ -202,9 +202,11 @@ TEST(Settings, CollisionMatrixKeepsIgnoredLayersApartAlsoAfterALayerChange)
     ball->setLayer(8);
     bare.step(1);
     EXPECT_EQ(gLogs["Shot"].back(), "exit:Ball@4");
-    // The ghost falls through the ground, at the file's gravity.
-    EXPECT_LT(bare.scene.findPath("/Ghost")->position().y, 0);
-    EXPECT_NEAR(bare.scene.findPath("/Ghost")->getComponent<eng::Body2D>()->velocity().y, -20 * 0.08f, 1e-3);
+    // The ghost falls at the file's gravity, and through the ground.
+    eng::Object* ghost = bare.scene.findPath("/Ghost");
+    EXPECT_NEAR(ghost->getComponent<eng::Body2D>()->velocity().y, -20 * 0.08f, 1e-3);
+    bare.step(40);
+    EXPECT_LT(ghost->position().y, -2);
 }
 
 } // namespace
