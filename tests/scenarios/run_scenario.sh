@@ -41,6 +41,23 @@ progress_survives_restart)
     --watch pref.int.DemoTicks --trace "$work/t.jsonl" >/dev/null || fail "second run"
   tail -n 1 "$work/t.jsonl" | grep -q '"pref.int.DemoTicks":6' || fail "ticks did not add up across runs: $(tail -n 1 "$work/t.jsonl")"
   ;;
+testroom_fullcharge)
+  # Holding Jump fires the full charge by itself: straight up at 26.
+  "$game" --headless --scene testroom --frames 260 --dt 0.02 --data-dir "$work/d" \
+    --input "$src/tests/scenarios/testroom_fullcharge.script" \
+    --watch /Player.position,/Player:Body2D.velocity,/Player:Movement.jumpForce --trace "$work/t.jsonl" || fail "exited $?"
+  grep -q '"/Player:Movement.jumpForce":35' "$work/t.jsonl" || fail "the charge never reached 35"
+  grep -q '"/Player:Body2D.velocity":\[0.0,26.0\]' "$work/t.jsonl" || fail "no jump at 26"
+  ;;
+testroom_drop)
+  # A drop from the high ledge: a hard landing stuns for 0.5 s and counts one fail.
+  "$game" --headless --scene testroom --frames 300 --dt 0.02 --data-dir "$work/d" \
+    --input "$src/tests/scenarios/testroom_drop.script" \
+    --watch pref.int.Fail,/Player:Movement.Stunned --trace "$work/t.jsonl" || fail "exited $?"
+  tail -n 1 "$work/t.jsonl" | grep -q '"pref.int.Fail":1' || fail "expected one fail: $(tail -n 1 "$work/t.jsonl")"
+  stunned=$(grep -c '"/Player:Movement.Stunned":true' "$work/t.jsonl")
+  [ "$stunned" -ge 24 ] && [ "$stunned" -le 26 ] || fail "stunned for $stunned frames, expected 25"
+  ;;
 *) fail "unknown scenario" ;;
 esac
 echo "scenario $name: ok"
