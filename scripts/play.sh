@@ -5,4 +5,8 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release
+# Until the main menu and the world exist, the game opens in the test room.
+if [ $# -eq 0 ] && [ ! -f assets/scenes/menu.json ]; then
+  set -- --scene testroom
+fi
 exec build/release/emberleap "$@"
