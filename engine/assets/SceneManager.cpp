@@ -34,24 +34,24 @@ bool SceneManager::loadBuildList(std::string& error)
     return true;
 }
 
-bool SceneManager::resolve(const std::string& spec, std::string& file, int& index) const
+bool SceneManager::resolve(const std::string& sceneName, std::string& file, int& index) const
 {
     index = -1;
-    if (!spec.empty() && std::all_of(spec.begin(), spec.end(), [](char c) { return std::isdigit((unsigned char)c); })) {
-        int i = std::stoi(spec);
+    if (!sceneName.empty() && std::all_of(sceneName.begin(), sceneName.end(), [](char c) { return std::isdigit((unsigned char)c); })) {
+        int i = std::stoi(sceneName);
         if (i < 0 || i >= buildCount())
             return false;
         index = i;
         file = build_[size_t(i)];
         return true;
     }
-    std::string named = "scenes/" + spec + ".json";
-    if (spec.find('/') == std::string::npos && std::filesystem::exists(scene_.assets().resolve(named)))
+    std::string named = "scenes/" + sceneName + ".json";
+    if (sceneName.find('/') == std::string::npos && std::filesystem::exists(scene_.assets().resolve(named)))
         file = named;
-    else if (std::filesystem::exists(spec) && !std::filesystem::exists(scene_.assets().resolve(spec)))
-        file = std::filesystem::absolute(spec).string(); // a file path given from the working folder
+    else if (std::filesystem::exists(sceneName) && !std::filesystem::exists(scene_.assets().resolve(sceneName)))
+        file = std::filesystem::absolute(sceneName).string(); // a file path given from the working folder
     else
-        file = spec;
+        file = sceneName;
     for (int i = 0; i < buildCount(); ++i)
         if (build_[size_t(i)] == file)
             index = i;
@@ -68,12 +68,12 @@ bool SceneManager::switchTo(const std::string& file, int index, const nlohmann::
     return ok;
 }
 
-bool SceneManager::loadNow(const std::string& spec, std::string& error)
+bool SceneManager::loadNow(const std::string& sceneName, std::string& error)
 {
     std::string file;
     int index = -1;
-    if (!resolve(spec, file, index)) {
-        error = "no scene \"" + spec + "\" (a build index 0.." + std::to_string(buildCount() - 1) +
+    if (!resolve(sceneName, file, index)) {
+        error = "no scene \"" + sceneName + "\" (a build index 0.." + std::to_string(buildCount() - 1) +
                 ", a name under scenes/ or a file)";
         return false;
     }
@@ -94,12 +94,12 @@ void SceneManager::loadScene(int index)
     pendingIndex_ = index;
 }
 
-void SceneManager::loadScene(const std::string& spec)
+void SceneManager::loadScene(const std::string& sceneName)
 {
     std::string file;
     int index = -1;
-    if (!resolve(spec, file, index)) {
-        Log::error("no scene \"" + spec + "\"");
+    if (!resolve(sceneName, file, index)) {
+        Log::error("no scene \"" + sceneName + "\"");
         return;
     }
     pendingFile_ = file;

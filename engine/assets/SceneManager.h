@@ -24,13 +24,13 @@ public:
     void setBuildList(std::vector<std::string> files) { build_ = std::move(files); }
     int buildCount() const { return int(build_.size()); }
     // An index, a scene name under scenes/ ("testroom") or a file path, into a file; false if unknown.
-    bool resolve(const std::string& spec, std::string& file, int& index) const;
+    bool resolve(const std::string& sceneName, std::string& file, int& index) const;
 
     // Loads at once (start-up); false with one line when the file is missing or broken.
-    bool loadNow(const std::string& spec, std::string& error);
+    bool loadNow(const std::string& sceneName, std::string& error);
     // Loads at the end of this frame; an unknown index is logged and ignored.
     void loadScene(int index);
-    void loadScene(const std::string& spec);
+    void loadScene(const std::string& sceneName);
     // Starts an asynchronous load; the returned record stays valid until the next load starts.
     const AsyncLoad& loadSceneAsync(int index);
 
