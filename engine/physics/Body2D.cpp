@@ -16,7 +16,10 @@ using detail::toB2;
 namespace {
 constexpr float kMinMass = 1e-4f;
 
-b2Body* bodyOf(const detail::Host* h) { return h ? h->body : nullptr; }
+b2Body* bodyOf(const detail::Host* h)
+{
+    return h ? h->body : nullptr;
+}
 } // namespace
 
 void Body2D::setBodyType(BodyType type)
@@ -212,7 +215,8 @@ void Body2D::onDestroy()
 void Body2D::describe(TypeBuilder<Body2D>& t)
 {
     t.property<BodyType>(
-        "bodyType", [](const Body2D& b) { return b.bodyType(); }, [](Body2D& b, BodyType v) { b.setBodyType(v); });
+        "bodyType", [](const Body2D& b) { return b.bodyType(); },
+        [](Body2D& b, BodyType v) { b.setBodyType(v); });
     t.property<float>(
         "mass", [](const Body2D& b) { return b.mass(); }, [](Body2D& b, float v) { b.setMass(v); });
     t.property<float>(
@@ -234,7 +238,8 @@ void Body2D::describe(TypeBuilder<Body2D>& t)
         "freezePositionY", [](const Body2D& b) { return b.freezePositionY(); },
         [](Body2D& b, bool v) { b.setFreezePositionY(v); });
     t.property<Vec2>(
-        "velocity", [](const Body2D& b) { return b.velocity(); }, [](Body2D& b, Vec2 v) { b.setVelocity(v); });
+        "velocity", [](const Body2D& b) { return b.velocity(); },
+        [](Body2D& b, Vec2 v) { b.setVelocity(v); });
     t.property<float>(
         "angularVelocity", [](const Body2D& b) { return b.angularVelocity(); },
         [](Body2D& b, float v) { b.setAngularVelocity(v); });

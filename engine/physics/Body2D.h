@@ -102,11 +102,11 @@ private:
     bool freezeRotation_ = false;
     bool freezeX_ = false;
     bool freezeY_ = false;
-    bool tornDown_ = false;        // switched off while its object is being destroyed
-    bool asleep_ = false;          // sleep() asked for before the body existed
-    Vec2 velocity_{0, 0};          // kept while out of the world
-    float angularVelocity_ = 0;    // degrees per second, kept while out of the world
-    Vec2 pendingForce_{0, 0};      // forces added while out of the world, for the first step
+    bool tornDown_ = false;     // switched off while its object is being destroyed
+    bool asleep_ = false;       // sleep() asked for before the body existed
+    Vec2 velocity_{0, 0};       // kept while out of the world
+    float angularVelocity_ = 0; // degrees per second, kept while out of the world
+    Vec2 pendingForce_{0, 0};   // forces added while out of the world, for the first step
 };
 
 } // namespace eng

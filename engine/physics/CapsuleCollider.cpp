@@ -80,7 +80,8 @@ void CapsuleCollider::describe(TypeBuilder<CapsuleCollider>& t)
 {
     t.inherit<Collider>();
     t.property<Vec2>(
-        "size", [](const CapsuleCollider& c) { return c.size(); }, [](CapsuleCollider& c, Vec2 v) { c.setSize(v); });
+        "size", [](const CapsuleCollider& c) { return c.size(); },
+        [](CapsuleCollider& c, Vec2 v) { c.setSize(v); });
     t.property<CapsuleDirection>(
         "direction", [](const CapsuleCollider& c) { return c.direction(); },
         [](CapsuleCollider& c, CapsuleDirection v) { c.setDirection(v); });

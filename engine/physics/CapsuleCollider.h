@@ -10,8 +10,8 @@ namespace eng {
 enum class CapsuleDirection { Vertical, Horizontal };
 
 template <> struct EnumNames<CapsuleDirection> {
-    static constexpr std::pair<CapsuleDirection, const char*> names[] = {{CapsuleDirection::Vertical, "vertical"},
-                                                                         {CapsuleDirection::Horizontal, "horizontal"}};
+    static constexpr std::pair<CapsuleDirection, const char*> names[] = {
+        {CapsuleDirection::Vertical, "vertical"}, {CapsuleDirection::Horizontal, "horizontal"}};
 };
 
 class CapsuleCollider : public Collider {

@@ -5,7 +5,10 @@
 
 namespace eng {
 namespace {
-float radiusScale(Vec2 scale) { return std::max(std::abs(scale.x), std::abs(scale.y)); }
+float radiusScale(Vec2 scale)
+{
+    return std::max(std::abs(scale.x), std::abs(scale.y));
+}
 } // namespace
 
 void CircleCollider::setRadius(float radius)

@@ -61,11 +61,20 @@ Bounds Collider::bounds() const
     return b;
 }
 
-Body2D* Collider::attachedBody() const { return host_ ? host_->component : nullptr; }
+Body2D* Collider::attachedBody() const
+{
+    return host_ ? host_->component : nullptr;
+}
 
-bool Collider::isTouching(const Collider& other) const { return world_ && world_->isTouching(*this, other); }
+bool Collider::isTouching(const Collider& other) const
+{
+    return world_ && world_->isTouching(*this, other);
+}
 
-bool Collider::isTouchingLayers(LayerMask mask) const { return world_ && world_->isTouchingLayers(*this, mask); }
+bool Collider::isTouchingLayers(LayerMask mask) const
+{
+    return world_ && world_->isTouchingLayers(*this, mask);
+}
 
 void Collider::onCreate()
 {
@@ -99,7 +108,8 @@ void Collider::onDestroy()
 void Collider::describe(TypeBuilder<Collider>& t)
 {
     t.property<bool>(
-        "isTrigger", [](const Collider& c) { return c.isTrigger(); }, [](Collider& c, bool v) { c.setIsTrigger(v); });
+        "isTrigger", [](const Collider& c) { return c.isTrigger(); },
+        [](Collider& c, bool v) { c.setIsTrigger(v); });
     t.property<Vec2>(
         "offset", [](const Collider& c) { return c.offset(); }, [](Collider& c, Vec2 v) { c.setOffset(v); });
     t.property<std::string>(

@@ -6,6 +6,10 @@
 // Body2D above it, it belongs to a static body that the world makes for its object. A collider whose
 // nearest Body2D is switched off is out of the world until that body is switched on again.
 //
+// Known limit: the body is chosen when the collider is switched on, and again when a Body2D above it
+// is switched on or removed or when its object leaves its body's subtree; a static collider whose
+// object is re-parented below a Body2D stays static until it is switched off and on.
+//
 // Switching the collider off (enabled = false), deactivating or destroying its object takes it out of
 // the world and ends its contacts with exit/end events, delivered at once (see PhysicsWorld).
 // Setters work at any time, also before the collider is in the world; sizes are world units,
@@ -87,11 +91,11 @@ private:
     detail::Host* host_ = nullptr;
     std::array<b2Fixture*, detail::kMaxShapeParts> fixtures_{};
     int fixtureCount_ = 0;
-    int layer_ = -1;         // the layer in the fixtures' filter
-    detail::Pose2D frame_;   // object space -> body space, as the fixtures were built
-    bool wants_ = false;     // between onEnable and onDisable: the collider asks to be in the world
+    int layer_ = -1;       // the layer in the fixtures' filter
+    detail::Pose2D frame_; // object space -> body space, as the fixtures were built
+    bool wants_ = false;   // between onEnable and onDisable: the collider asks to be in the world
     bool materialWarned_ = false;
-    bool tornDown_ = false;  // switched off while its object is being destroyed
+    bool tornDown_ = false; // switched off while its object is being destroyed
 
     bool isTrigger_ = false;
     Vec2 offset_{0, 0};

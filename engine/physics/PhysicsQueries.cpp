@@ -13,9 +13,15 @@ using detail::toB2;
 
 namespace {
 
-Collider* colliderOf(const b2Fixture* f) { return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer); }
+Collider* colliderOf(const b2Fixture* f)
+{
+    return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
 
-bool inMask(const Collider* c, LayerMask mask) { return c && mask.contains(c->object().layer()); }
+bool inMask(const Collider* c, LayerMask mask)
+{
+    return c && mask.contains(c->object().layer());
+}
 
 // Appends each collider once (a capsule's pieces are reported by the same collider).
 void appendOnce(std::vector<Collider*>& out, size_t from, Collider* c)
@@ -37,7 +43,8 @@ void PhysicsWorld::queryShape(const b2Shape& probe, const b2Transform& xf, Layer
         bool ReportFixture(b2Fixture* f) override
         {
             Collider* c = colliderOf(f);
-            if (!inMask(c, mask) || !b2TestOverlap(probe, 0, f->GetShape(), 0, *xf, f->GetBody()->GetTransform()))
+            if (!inMask(c, mask) ||
+                !b2TestOverlap(probe, 0, f->GetShape(), 0, *xf, f->GetBody()->GetTransform()))
                 return true;
             return (*visit)(c);
         }
@@ -88,7 +95,8 @@ Collider* PhysicsWorld::overlapCircle(Vec2 center, float radius, LayerMask mask)
     return found;
 }
 
-int PhysicsWorld::overlapCircleAll(Vec2 center, float radius, LayerMask mask, std::vector<Collider*>& out) const
+int PhysicsWorld::overlapCircleAll(Vec2 center, float radius, LayerMask mask,
+                                   std::vector<Collider*>& out) const
 {
     b2CircleShape probe;
     probe.m_radius = std::max(radius, 0.0f);

@@ -54,7 +54,9 @@ public:
         if (!j.is_object())
             return fail(where, "expected { \"friction\": f, \"bounciness\": b }, got " + shown(j));
         for (auto it = j.begin(); it != j.end(); ++it) {
-            float* target = it.key() == "friction" ? &out.friction : it.key() == "bounciness" ? &out.bounciness : nullptr;
+            float* target = it.key() == "friction"     ? &out.friction
+                            : it.key() == "bounciness" ? &out.bounciness
+                                                       : nullptr;
             if (!target)
                 return fail(where, "unknown key \"" + it.key() + "\" (expected friction, bounciness)");
             if (!number(it.value(), where + "." + it.key(), *target))
@@ -100,7 +102,8 @@ public:
     bool ignored(const Json& j, PhysicsSettings& out)
     {
         if (!j.is_array())
-            return fail("ignoreCollisions", "expected an array of [\"LayerA\", \"LayerB\"] pairs, got " + shown(j));
+            return fail("ignoreCollisions",
+                        "expected an array of [\"LayerA\", \"LayerB\"] pairs, got " + shown(j));
         for (size_t i = 0; i < j.size(); ++i) {
             const std::string where = "ignoreCollisions[" + std::to_string(i) + "]";
             const Json& pair = j[i];
@@ -148,7 +151,8 @@ bool parsePhysicsSettings(const Json& doc, const std::string& file, PhysicsSetti
     if (version == doc.end())
         return r.fail("version", "missing (expected " + std::to_string(PhysicsSettings::kVersion) + ")");
     if (!version->is_number_integer() || version->get<int64_t>() != PhysicsSettings::kVersion)
-        return r.fail("version", "expected " + std::to_string(PhysicsSettings::kVersion) + ", got " + shown(*version));
+        return r.fail("version",
+                      "expected " + std::to_string(PhysicsSettings::kVersion) + ", got " + shown(*version));
 
     PhysicsSettings s;
     // Layers first: the collision pairs name them.
@@ -172,7 +176,9 @@ bool parsePhysicsSettings(const Json& doc, const std::string& file, PhysicsSetti
             ok = r.material(v, key, s.defaultMaterial);
         else if (key == "materials") {
             if (!v.is_object())
-                return r.fail(key, "expected { \"Name\": { \"friction\": f, \"bounciness\": b }, ... }, got " + shown(v));
+                return r.fail(key,
+                              "expected { \"Name\": { \"friction\": f, \"bounciness\": b }, ... }, got " +
+                                  shown(v));
             for (auto m = v.begin(); m != v.end() && ok; ++m) {
                 if (m.key().empty())
                     return r.fail(key, "a material needs a name");
@@ -181,8 +187,9 @@ bool parsePhysicsSettings(const Json& doc, const std::string& file, PhysicsSetti
                 s.materials[m.key()] = mat;
             }
         } else {
-            return r.fail(key, "unknown key (expected version, gravity, velocityIterations, positionIterations, "
-                               "layers, ignoreCollisions, defaultMaterial, materials)");
+            return r.fail(key,
+                          "unknown key (expected version, gravity, velocityIterations, positionIterations, "
+                          "layers, ignoreCollisions, defaultMaterial, materials)");
         }
         if (!ok)
             return false;
@@ -191,7 +198,8 @@ bool parsePhysicsSettings(const Json& doc, const std::string& file, PhysicsSetti
     return true;
 }
 
-bool loadPhysicsSettings(AssetDatabase& assets, const std::string& file, PhysicsSettings& out, std::string& error)
+bool loadPhysicsSettings(AssetDatabase& assets, const std::string& file, PhysicsSettings& out,
+                         std::string& error)
 {
     std::string text;
     if (!assets.readText(file, text, error))

@@ -25,8 +25,8 @@ namespace eng {
 class AssetDatabase;
 
 struct PhysicsMaterial {
-    float friction = 0.4f;  // Coulomb friction; two touching colliders mix as sqrt(a * b)
-    float bounciness = 0;   // restitution 0..1; two touching colliders take the larger one
+    float friction = 0.4f; // Coulomb friction; two touching colliders mix as sqrt(a * b)
+    float bounciness = 0;  // restitution 0..1; two touching colliders take the larger one
 };
 
 struct PhysicsSettings {
@@ -36,8 +36,8 @@ struct PhysicsSettings {
     Vec2 gravity{0, -9.81f};
     int velocityIterations = 8;
     int positionIterations = 3;
-    std::array<std::string, LayerTable::kCount> layerNames{"Default", "TransparentFX", "Ignore Raycast", "",
-                                                           "Water",   "UI"};
+    std::array<std::string, LayerTable::kCount> layerNames{"Default", "TransparentFX", "Ignore Raycast",
+                                                           "",        "Water",         "UI"};
     // Bit b of collisionMasks[a] is set when layer a touches layer b (kept symmetric).
     std::array<uint32_t, LayerTable::kCount> collisionMasks = allLayers();
     PhysicsMaterial defaultMaterial;
@@ -45,7 +45,8 @@ struct PhysicsSettings {
 
     bool layersCollide(int a, int b) const
     {
-        return a >= 0 && a < LayerTable::kCount && b >= 0 && b < LayerTable::kCount && (collisionMasks[a] >> b) & 1u;
+        return a >= 0 && a < LayerTable::kCount && b >= 0 && b < LayerTable::kCount &&
+               (collisionMasks[a] >> b) & 1u;
     }
     // The named material, or the default one for "" and unknown names (`known` tells which).
     const PhysicsMaterial& material(std::string_view name, bool* known = nullptr) const;
@@ -63,6 +64,7 @@ private:
 bool parsePhysicsSettings(const nlohmann::json& doc, const std::string& file, PhysicsSettings& out,
                           std::string& error);
 // Reads and parses a settings file of the asset folder.
-bool loadPhysicsSettings(AssetDatabase& assets, const std::string& file, PhysicsSettings& out, std::string& error);
+bool loadPhysicsSettings(AssetDatabase& assets, const std::string& file, PhysicsSettings& out,
+                         std::string& error);
 
 } // namespace eng

@@ -1,7 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
+#include "engine/core/Object.h"
 #include "engine/physics/Body2D.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/detail/Box2DConvert.h"
@@ -26,9 +26,12 @@ namespace {
 b2BodyType toB2(BodyType t)
 {
     switch (t) {
-    case BodyType::Static: return b2_staticBody;
-    case BodyType::Kinematic: return b2_kinematicBody;
-    case BodyType::Dynamic: break;
+    case BodyType::Static:
+        return b2_staticBody;
+    case BodyType::Kinematic:
+        return b2_kinematicBody;
+    case BodyType::Dynamic:
+        break;
     }
     return b2_dynamicBody;
 }
@@ -49,7 +52,10 @@ private:
     const b2Body* self_;
 };
 
-Collider* colliderOf(const b2Fixture* f) { return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer); }
+Collider* colliderOf(const b2Fixture* f)
+{
+    return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
 
 int depthOf(const Object& o)
 {
@@ -80,9 +86,10 @@ int PhysicsWorld::layerOf(const b2Fixture* f)
     return c ? c->layer_ : 0;
 }
 
-PhysicsWorld::PhysicsWorld(Scene& scene, PhysicsSettings settings)
-    : scene_(scene), settings_(std::move(settings)), tracker_(std::make_unique<detail::ContactTracker>()),
-      filter_(std::make_unique<LayerFilter>(settings_)), world_(std::make_unique<b2World>(toB2(settings_.gravity)))
+PhysicsWorld::PhysicsWorld(PhysicsSettings settings)
+    : settings_(std::move(settings)), tracker_(std::make_unique<detail::ContactTracker>()),
+      filter_(std::make_unique<LayerFilter>(settings_)),
+      world_(std::make_unique<b2World>(toB2(settings_.gravity)))
 {
     world_->SetContactListener(tracker_.get());
     world_->SetContactFilter(filter_.get());
@@ -107,7 +114,10 @@ PhysicsWorld::~PhysicsWorld()
     world_->SetContactFilter(nullptr);
 }
 
-Vec2 PhysicsWorld::gravity() const { return fromB2(world_->GetGravity()); }
+Vec2 PhysicsWorld::gravity() const
+{
+    return fromB2(world_->GetGravity());
+}
 
 void PhysicsWorld::setGravity(Vec2 g)
 {
@@ -117,7 +127,10 @@ void PhysicsWorld::setGravity(Vec2 g)
         h->body->SetAwake(true);
 }
 
-int PhysicsWorld::touchingPairCount() const { return tracker_->pairCount(); }
+int PhysicsWorld::touchingPairCount() const
+{
+    return tracker_->pairCount();
+}
 
 void PhysicsWorld::endBatch()
 {
@@ -125,7 +138,10 @@ void PhysicsWorld::endBatch()
         tracker_->deliverPending();
 }
 
-bool PhysicsWorld::isTouching(const Collider& a, const Collider& b) const { return tracker_->isTouching(a, b); }
+bool PhysicsWorld::isTouching(const Collider& a, const Collider& b) const
+{
+    return tracker_->isTouching(a, b);
+}
 
 bool PhysicsWorld::isTouchingLayers(const Collider& c, LayerMask mask) const
 {
@@ -134,7 +150,10 @@ bool PhysicsWorld::isTouchingLayers(const Collider& c, LayerMask mask) const
 
 // ---- Colliders ----------------------------------------------------------------------------------
 
-void PhysicsWorld::registerCollider(Collider& c) { colliders_.push_back(&c); }
+void PhysicsWorld::registerCollider(Collider& c)
+{
+    colliders_.push_back(&c);
+}
 
 void PhysicsWorld::unregisterCollider(Collider& c)
 {
@@ -498,6 +517,7 @@ void PhysicsWorld::syncHosts()
         const Pose2D w = detail::worldPose(*h.object);
         if (w.position != h.synced.position || w.angle != h.synced.angle)
             teleport(h, w);
+        const bool rescaled = w.scale != h.synced.scale;
         h.synced = w;
         for (Collider* c : h.colliders) {
             if (c->layer_ != c->object().layer()) {
@@ -510,6 +530,9 @@ void PhysicsWorld::syncHosts()
                 h.body->SetAwake(true);
                 wakeAround(h.body);
             }
+            // A collider on the body's own object changes shape only with the scale.
+            if (&c->object() == h.object && !rescaled)
+                continue;
             bool below = true;
             const Pose2D frame = frameFor(*c, h, w.scale, &below);
             if (!below)
@@ -577,18 +600,21 @@ void PhysicsWorld::writeBack()
         if (!moved && !turned)
             continue;
         Object& o = *h->object;
-        if (moved) {
-            if (!o.parent())
-                o.setLocalPosition(Vec3(p, o.localPosition().z));
-            else
-                o.setPosition(Vec3(p, o.position().z));
-        }
-        if (turned) {
-            // Turn about z by the simulated change only, keeping any other rotation (a mirrored sprite).
-            const Quat dz = rotationZ(glm::degrees(a - h->synced.angle));
-            if (!o.parent())
+        // Turn about z by the simulated change only, keeping any other rotation (a mirrored sprite).
+        const Quat dz = turned ? rotationZ(glm::degrees(a - h->synced.angle)) : Quat(1, 0, 0, 0);
+        const Object* parent = o.parent();
+        if (!parent || detail::isPlanar(*parent)) {
+            // Flat parents (the usual case): no matrices needed.
+            if (moved) {
+                const Vec2 local = parent ? detail::worldPose(*parent).unapply(p) : p;
+                o.setLocalPosition(Vec3(local, o.localPosition().z));
+            }
+            if (turned)
                 o.setLocalRotation(dz * o.localRotation());
-            else
+        } else {
+            if (moved)
+                o.setPosition(Vec3(p, o.position().z));
+            if (turned)
                 o.setRotation(dz * o.rotation());
         }
         h->synced = detail::worldPose(o);
@@ -613,6 +639,9 @@ void PhysicsWorld::physicsStep(float dt)
     tracker_->deliverStays();
 }
 
-void PhysicsWorld::beforeSceneUnload() { tracker_->setSuppressed(true); }
+void PhysicsWorld::beforeSceneUnload()
+{
+    tracker_->setSuppressed(true);
+}
 
 } // namespace eng

@@ -11,10 +11,11 @@
 //     trigger) and solid contact begin/end; then trigger stay for every overlap that began in an
 //     earlier step and still goes on, in the order the overlaps began. A step gives one pair of
 //     colliders an enter or a stay, never both.
-// Events go to every component of the collider's object and, when different, of its body's object,
-// with Contact{self, other, otherObject, normal, point}; every component of the object hears it,
-// switched off or not. Handlers may switch colliders, (de)activate, destroy, re-parent or create
-// objects: nothing of that reaches Box2D while it runs.
+// Events go to every component (switched off or not) of the collider's object and, when different, of
+// its body's object, with Contact{self, other, otherObject, normal, point}. Stays go on while a body
+// sleeps. Handlers may switch colliders, (de)activate, destroy, re-parent or create objects: nothing
+// of that reaches Box2D while it runs. Box2D never pairs two bodies that are both static or
+// kinematic, sensors included: what must meet static geometry needs a dynamic Body2D.
 //
 // Switching a collider or body off, deactivating or destroying its object ends its contacts at once:
 // the exit/end events are delivered before the call that caused them returns (inside a delivery,
@@ -43,7 +44,6 @@ struct b2Transform;
 
 namespace eng {
 
-class Scene;
 class Object;
 class Collider;
 class Body2D;
@@ -63,7 +63,8 @@ struct RaycastHit {
 
 class PhysicsWorld : public SceneSystem {
 public:
-    PhysicsWorld(Scene& scene, PhysicsSettings settings);
+    // Installed by installPhysics (engine/physics/PhysicsModule.h), which also names the scene's layers.
+    explicit PhysicsWorld(PhysicsSettings settings);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -82,7 +83,8 @@ public:
     int overlapCircleAll(Vec2 center, float radius, LayerMask mask, std::vector<Collider*>& out) const;
     // A box of full `size`, turned by `angleDegrees` about its centre.
     Collider* overlapBox(Vec2 center, Vec2 size, float angleDegrees, LayerMask mask = LayerMask::all()) const;
-    int overlapBoxAll(Vec2 center, Vec2 size, float angleDegrees, LayerMask mask, std::vector<Collider*>& out) const;
+    int overlapBoxAll(Vec2 center, Vec2 size, float angleDegrees, LayerMask mask,
+                      std::vector<Collider*>& out) const;
     // The nearest collider along the ray within `distance` (a ray starting inside one hits it at 0).
     RaycastHit raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask = LayerMask::all()) const;
 
@@ -123,7 +125,8 @@ private:
     Body2D* nearestBody(const Object& o, const Body2D* skip) const;
     detail::Host& staticHostFor(Object& o);
     void releaseHost(detail::Host* h);
-    detail::Pose2D frameFor(const Collider& c, const detail::Host& h, Vec2 hostScale, bool* below = nullptr) const;
+    detail::Pose2D frameFor(const Collider& c, const detail::Host& h, Vec2 hostScale,
+                            bool* below = nullptr) const;
     void createFixtures(Collider& c, detail::Host& h);
     void destroyFixtures(Collider& c);
     void makeFixtures(Collider& c);
@@ -137,9 +140,9 @@ private:
     void beginBatch() { ++batchDepth_; }
     void endBatch();
 
-    template <class Visit> void queryShape(const b2Shape& probe, const b2Transform& xf, LayerMask mask, Visit visit) const;
+    template <class Visit>
+    void queryShape(const b2Shape& probe, const b2Transform& xf, LayerMask mask, Visit visit) const;
 
-    Scene& scene_;
     PhysicsSettings settings_;
     std::unique_ptr<detail::ContactTracker> tracker_;
     std::unique_ptr<LayerFilter> filter_;

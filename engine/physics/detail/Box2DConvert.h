@@ -9,8 +9,14 @@
 
 namespace eng::detail {
 
-inline b2Vec2 toB2(Vec2 v) { return b2Vec2(v.x, v.y); }
-inline Vec2 fromB2(const b2Vec2& v) { return Vec2(v.x, v.y); }
+inline b2Vec2 toB2(Vec2 v)
+{
+    return b2Vec2(v.x, v.y);
+}
+inline Vec2 fromB2(const b2Vec2& v)
+{
+    return Vec2(v.x, v.y);
+}
 
 inline void writeBox(const ShapePart& p, b2PolygonShape& box)
 {

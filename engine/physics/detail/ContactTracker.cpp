@@ -12,7 +12,10 @@
 namespace eng::detail {
 namespace {
 
-Collider* colliderOf(const b2Fixture* f) { return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer); }
+Collider* colliderOf(const b2Fixture* f)
+{
+    return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
 
 } // namespace
 
@@ -90,7 +93,7 @@ void ContactTracker::queue(Kind kind, Collider* a, Collider* b, Vec2 normal, Vec
 {
     if (suppressed_)
         return;
-    pending_.push_back(Event{kind, a, b, bodyObjectOf(*a), bodyObjectOf(*b), normal, point, 0});
+    pending_.push_back(Event{kind, a, b, bodyObjectOf(*a), bodyObjectOf(*b), normal, point});
 }
 
 void ContactTracker::deliverPending()
@@ -118,11 +121,15 @@ void ContactTracker::deliverStays()
     stays_.clear();
     for (const Pair& p : pairs_)
         if (p.trigger && p.sinceStep < step_)
-            stays_.push_back(Event{Kind::TriggerStay, p.a, p.b, bodyObjectOf(*p.a), bodyObjectOf(*p.b), Vec2(0),
-                                   Vec2(0), p.id});
-    for (const Event& e : stays_)
-        if (alive(e.pairId)) // an earlier handler may have ended it
-            deliver(e);
+            stays_.push_back(Stay{p.a, p.b, p.id});
+    for (const Stay& s : stays_) {
+        // A handler may have ended the overlap meanwhile (its exit was delivered then).
+        if (!alive(s.pairId))
+            continue;
+        deliverSide(Kind::TriggerStay, *s.a, *s.b, bodyObjectOf(*s.a), Vec2(0), Vec2(0));
+        if (alive(s.pairId))
+            deliverSide(Kind::TriggerStay, *s.b, *s.a, bodyObjectOf(*s.b), Vec2(0), Vec2(0));
+    }
     stays_.clear();
 }
 
@@ -182,16 +189,29 @@ void ContactTracker::notify(Object& o, Kind kind, const Contact& c)
             return;
         Component* comp = o.component(i);
         switch (kind) {
-        case Kind::TriggerEnter: comp->onTriggerEnter(c); break;
-        case Kind::TriggerStay: comp->onTriggerStay(c); break;
-        case Kind::TriggerExit: comp->onTriggerExit(c); break;
-        case Kind::ContactBegin: comp->onContactBegin(c); break;
-        case Kind::ContactEnd: comp->onContactEnd(c); break;
+        case Kind::TriggerEnter:
+            comp->onTriggerEnter(c);
+            break;
+        case Kind::TriggerStay:
+            comp->onTriggerStay(c);
+            break;
+        case Kind::TriggerExit:
+            comp->onTriggerExit(c);
+            break;
+        case Kind::ContactBegin:
+            comp->onContactBegin(c);
+            break;
+        case Kind::ContactEnd:
+            comp->onContactEnd(c);
+            break;
         }
     }
 }
 
-bool ContactTracker::isTouching(const Collider& a, const Collider& b) const { return find(&a, &b) != nullptr; }
+bool ContactTracker::isTouching(const Collider& a, const Collider& b) const
+{
+    return find(&a, &b) != nullptr;
+}
 
 bool ContactTracker::isTouchingLayers(const Collider& c, LayerMask mask) const
 {

@@ -51,7 +51,7 @@ private:
     struct Pair {
         Collider* a;
         Collider* b;
-        int touching;       // fixture pairs touching
+        int touching; // fixture pairs touching
         bool trigger;
         uint64_t id;
         uint32_t sinceStep; // the step in which it began
@@ -62,7 +62,6 @@ private:
         Ref<Object> bodyA, bodyB; // the objects of the colliders' bodies, captured when it happened
         Vec2 normal{0, 0};        // from a toward b (solid begin only)
         Vec2 point{0, 0};
-        uint64_t pairId = 0;
     };
 
     const Pair* find(const Collider* a, const Collider* b) const;
@@ -71,13 +70,22 @@ private:
     void queue(Kind kind, Collider* a, Collider* b, Vec2 normal, Vec2 point);
     static Object* bodyObjectOf(const Collider& c);
     static void deliver(const Event& e);
-    static void deliverSide(Kind kind, Collider& self, Collider& other, Object* bodyObject, Vec2 normal, Vec2 point);
+    static void deliverSide(Kind kind, Collider& self, Collider& other, Object* bodyObject, Vec2 normal,
+                            Vec2 point);
     static void notify(Object& o, Kind kind, const Contact& c);
     static bool hears(const Object& o);
 
+    // Stays go from the pair list itself: colliders outlive their pairs (a collider's pairs end when
+    // it leaves the world), and no object is freed while events are delivered.
+    struct Stay {
+        Collider* a;
+        Collider* b;
+        uint64_t pairId;
+    };
+
     std::vector<Pair> pairs_; // in the order they began
     std::vector<Event> pending_;
-    std::vector<Event> stays_;
+    std::vector<Stay> stays_;
     uint64_t nextId_ = 1;
     uint32_t step_ = 0;
     bool delivering_ = false;

@@ -25,6 +25,16 @@ struct Pose2D {
         const float c = std::cos(angle), n = std::sin(angle);
         return position + Vec2(c * s.x - n * s.y, n * s.x + c * s.y);
     }
+    // A point of the space the pose lives in, in the pose's local space (scales must not be 0).
+    Vec2 unapply(Vec2 outer) const
+    {
+        Vec2 d = outer - position;
+        if (angle != 0) {
+            const float c = std::cos(angle), n = std::sin(angle);
+            d = Vec2(c * d.x + n * d.y, -n * d.x + c * d.y);
+        }
+        return d / scale;
+    }
     // A direction of local space (rotated, not scaled or moved).
     Vec2 rotate(Vec2 v) const
     {
@@ -69,6 +79,22 @@ inline Pose2D poseBelow(const Object& o, const Object* stop)
     return acc;
 }
 
-inline Pose2D worldPose(const Object& o) { return poseBelow(o, nullptr); }
+inline Pose2D worldPose(const Object& o)
+{
+    return poseBelow(o, nullptr);
+}
+
+// True when `o` and its ancestors turn about z only and scale x and y by non-zero factors: then its
+// flat pose describes its transform exactly.
+inline bool isPlanar(const Object& o)
+{
+    for (const Object* p = &o; p; p = p->parent()) {
+        const Quat& q = p->localRotation();
+        const Vec3& s = p->localScale();
+        if (q.x != 0 || q.y != 0 || s.x == 0 || s.y == 0)
+            return false;
+    }
+    return true;
+}
 
 } // namespace eng::detail

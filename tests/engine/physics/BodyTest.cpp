@@ -23,10 +23,7 @@ class Mover : public eng::Component {
     EMBER_COMPONENT(Mover)
 public:
     Vec2 speed{0, 0};
-    void update() override
-    {
-        object().setPosition2D(Vec2(object().position()) + speed * time().deltaTime());
-    }
+    void update() override { object().setPosition2D(Vec2(object().position()) + speed * time().deltaTime()); }
     static void describe(eng::TypeBuilder<Mover>& t) { t.field("speed", &Mover::speed); }
 };
 

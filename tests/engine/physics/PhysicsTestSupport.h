@@ -45,7 +45,10 @@ private:
     }
 };
 
-inline void registerTestTypes(eng::TypeRegistry& t) { t.add<Recorder>(); }
+inline void registerTestTypes(eng::TypeRegistry& t)
+{
+    t.add<Recorder>();
+}
 
 // A test world with the recorder (and `extraTypes`) registered and the logs cleared.
 class World : public test::TestWorld {

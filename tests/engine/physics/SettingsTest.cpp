@@ -41,17 +41,23 @@ const BrokenCase kBroken[] = {
     {"newer_version", R"({"version":2})", "version: expected 1, got 2"},
     {"unknown_key", R"({"version":1,"gravty":[0,-9.81]})", "gravty: unknown key"},
     {"gravity_not_a_pair", R"({"version":1,"gravity":[0]})", "gravity: expected [x, y], got [0]"},
-    {"iterations_zero", R"({"version":1,"velocityIterations":0})", "velocityIterations: expected a whole number"},
-    {"layer_index_too_big", R"({"version":1,"layers":{"32":"Extra"}})", "layers.\"32\": expected a layer index from 0 to 31"},
-    {"layer_index_not_a_number", R"({"version":1,"layers":{"top":"Extra"}})", "layers.\"top\": expected a layer index"},
+    {"iterations_zero", R"({"version":1,"velocityIterations":0})",
+     "velocityIterations: expected a whole number"},
+    {"layer_index_too_big", R"({"version":1,"layers":{"32":"Extra"}})",
+     "layers.\"32\": expected a layer index from 0 to 31"},
+    {"layer_index_not_a_number", R"({"version":1,"layers":{"top":"Extra"}})",
+     "layers.\"top\": expected a layer index"},
     {"layer_name_empty", R"({"version":1,"layers":{"3":""}})", "layers.\"3\": expected a layer name"},
     {"layer_name_twice", R"({"version":1,"layers":{"3":"Water","4":"Water"}})", "\"Water\" is used twice"},
-    {"ignored_pair_unknown_layer", R"({"version":1,"layers":{"0":"Default"},"ignoreCollisions":[["Default","Lava"]]})",
+    {"ignored_pair_unknown_layer",
+     R"({"version":1,"layers":{"0":"Default"},"ignoreCollisions":[["Default","Lava"]]})",
      "ignoreCollisions[0]: unknown layer \"Lava\""},
     {"ignored_pair_not_a_pair", R"({"version":1,"ignoreCollisions":[["Default"]]})",
      "ignoreCollisions[0]: expected [\"LayerA\", \"LayerB\"]"},
-    {"negative_friction", R"({"version":1,"materials":{"Ice":{"friction":-1}}})", "materials.Ice.friction: expected 0 or more"},
-    {"material_unknown_key", R"({"version":1,"materials":{"Ice":{"grip":1}}})", "materials.Ice: unknown key \"grip\""},
+    {"negative_friction", R"({"version":1,"materials":{"Ice":{"friction":-1}}})",
+     "materials.Ice.friction: expected 0 or more"},
+    {"material_unknown_key", R"({"version":1,"materials":{"Ice":{"grip":1}}})",
+     "materials.Ice: unknown key \"grip\""},
     {"default_material_not_an_object", R"({"version":1,"defaultMaterial":3})", "defaultMaterial: expected {"},
 };
 
@@ -62,11 +68,12 @@ TEST(Settings, ParsesEveryKey)
 {
     eng::PhysicsSettings s;
     std::string error;
-    ASSERT_TRUE(eng::parsePhysicsSettings(Json::parse(R"({"version":1,"gravity":[1,-20],"velocityIterations":6,
+    ASSERT_TRUE(
+        eng::parsePhysicsSettings(Json::parse(R"({"version":1,"gravity":[1,-20],"velocityIterations":6,
         "positionIterations":2,"layers":{"0":"Default","7":"Lava","31":"Last"},
         "ignoreCollisions":[["Lava","Last"]],"defaultMaterial":{"friction":0.6},
         "materials":{"Ice":{"friction":0,"bounciness":0.1}}})"),
-                                          "f", s, error))
+                                  "f", s, error))
         << error;
     EXPECT_EQ(s.gravity, eng::Vec2(1, -20));
     EXPECT_EQ(s.velocityIterations, 6);
@@ -88,8 +95,8 @@ TEST(Settings, ParsesEveryKey)
 TEST(Settings, ShippedFileNamesTheGamesLayers)
 {
     World w;
-    for (const char* name : {"Default", "TransparentFX", "Ignore Raycast", "Water", "UI", "Player", "Ground", "BorderWall",
-                             "Slippery", "Enemy", "Trigger", "Bullet", "Platform", "Props"})
+    for (const char* name : {"Default", "TransparentFX", "Ignore Raycast", "Water", "UI", "Player", "Ground",
+                             "BorderWall", "Slippery", "Enemy", "Trigger", "Bullet", "Platform", "Props"})
         EXPECT_GE(w.scene().layers().find(name), 0) << name;
     EXPECT_EQ(w.physics().gravity(), eng::Vec2(0, -9.81f));
     EXPECT_EQ(w.physics().settings().defaultMaterial.friction, 0.4f);
@@ -99,8 +106,8 @@ class TempAssets {
 public:
     TempAssets()
         : root_(std::filesystem::temp_directory_path() /
-                ("emberleap_physics_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                ("emberleap_physics_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name()))
     {
         std::filesystem::create_directories(root_ / "settings");
     }
