@@ -110,8 +110,8 @@ bool TileMapRenderer::drawOrder(const SortingLayers& layers, DrawOrder& out)
         layerIndex_ = layers.find(sortingLayer_);
         if (layerIndex_ < 0) {
             if (!warnedLayer_)
-                Log::warning("TileMapRenderer on " + object().path() + ": no sorting layer \"" + sortingLayer_ +
-                             "\" in settings/render.json; drawing it in the default layer");
+                Log::warning("TileMapRenderer on " + object().path() + ": no sorting layer \"" +
+                             sortingLayer_ + "\" in settings/render.json; drawing it in the default layer");
             warnedLayer_ = true;
             layerIndex_ = layers.defaultIndex();
         }

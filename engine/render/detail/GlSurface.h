@@ -50,6 +50,7 @@ private:
     Uint32 subsystems_ = 0;
     std::unique_ptr<GlDevice> device_;
     int swapInterval_ = -1;
+    bool vsyncRefused_ = false;
 };
 
 // The window title from settings/render.json ("windowTitle"), or "" when it has none.

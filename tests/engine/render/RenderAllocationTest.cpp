@@ -19,6 +19,9 @@ void* countedAlloc(std::size_t size)
 }
 } // namespace
 
+// The replacements pair malloc with free; the compiler cannot see that through inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size)
 {
     if (void* p = countedAlloc(size))
