@@ -150,7 +150,9 @@ bool bindingsFromJson(const Json& j, UiEvent& e, ArgKind valueKind, LoadContext&
     for (size_t i = 0; i < j.size(); ++i) {
         const Json& bj = j[i];
         UiBinding& b = e.bindings[i];
-        std::string at = "[" + std::to_string(i) + "]: ";
+        std::string at = "[";
+        at += std::to_string(i);
+        at += "]: ";
         if (!bj.is_object() || !bj.contains("target") || !bj["target"].is_string() ||
             !bj.contains("method") || !bj["method"].is_string()) {
             err = at + "expected { \"target\": PATH, \"method\": NAME }, got " + describeJson(bj);

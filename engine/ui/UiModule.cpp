@@ -2,6 +2,7 @@
 
 #include "engine/core/Describe.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/ActiveSwitch.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
@@ -23,6 +24,7 @@ void registerUiTypes(TypeRegistry& types)
     types.add<Button>();
     types.add<Toggle>();
     types.add<Slider>();
+    types.add<ActiveSwitch>();
 }
 
 void registerUiLoaders(AssetDatabase& assets)

@@ -105,6 +105,8 @@ void UiSystem::layoutScreenCanvas(Canvas& c, Vec2 screen)
     Rect root{0, 0, screen.x / scale, screen.y / scale};
     Map map{Vec2(0, 0), Vec2(scale, scale)};
     Object& o = c.object();
+    if (UiRect* ur = o.getComponent<UiRect>()) // the screen decides: its own values are not used
+        ur->storeLayout(root, Rect{0, 0, screen.x, screen.y}, Vec2(o.localPosition()));
     addNode(&o, Rect{0, 0, screen.x, screen.y}, scale);
     for (int i = 0; i < o.childCount(); ++i)
         visit(o.child(i), root, map, root.center());
@@ -248,8 +250,10 @@ void UiSystem::handlePointer(const PointerEvent& e)
     case PointerEvent::Phase::Down: {
         if (h >= 0) { // a lift we never heard of
             holds_.erase(holds_.begin() + h);
-            if (held)
+            if (held) {
                 held->pointerCancel();
+                layout(); // its handlers may have changed the UI
+            }
         }
         if (Selectable* s = hitControl(e.position)) {
             holds_.push_back(Hold{e.id, s, false});
