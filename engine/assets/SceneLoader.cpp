@@ -1,5 +1,6 @@
 #include "engine/assets/SceneLoader.h"
 
+#include "engine/assets/TiledImport.h"
 #include "engine/core/Codec.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Log.h"
@@ -56,6 +57,8 @@ public:
             return nullptr;
         if (!j.is_object())
             return fail(file, parent, "expected an object, got " + describe(j));
+        if (j.contains("map"))
+            return buildMap(j, parent, file, fileRoot, depth);
         if (j.contains("prefab"))
             return buildInstance(j, parent, file, fileRoot, depth);
 
@@ -133,6 +136,30 @@ private:
         if (error_.empty())
             error_ = file + ": " + (at ? at->path() : std::string("/")) + ": " + what;
         return nullptr;
+    }
+
+    // A Tiled map: the object itself from its other keys, then the map's objects below it.
+    Object* buildMap(const Json& j, Object* parent, const std::string& file, Object* fileRoot, int depth)
+    {
+        if (!j["map"].is_string())
+            return fail(file, parent, "map: expected a map path, got " + describe(j["map"]));
+        Json own = j;
+        own.erase("map");
+        Object* root = build(own, parent, file, fileRoot, depth);
+        if (!root)
+            return nullptr;
+        MapPlan plan;
+        if (!planTiledMapFile(scene_.assets(), scene_.layers(), j["map"].get<std::string>(), root->path(), plan,
+                              error_))
+            return nullptr;
+        std::vector<Object*> made;
+        made.reserve(plan.nodes.size());
+        for (const MapNode& n : plan.nodes) {
+            made.push_back(build(n.object, n.parent < 0 ? root : made[size_t(n.parent)], n.where, fileRoot, depth));
+            if (!made.back())
+                return nullptr;
+        }
+        return root;
     }
 
     bool applyObjectKey(Object* o, const std::string& key, const Json& v, const std::string& file)

@@ -8,6 +8,8 @@
 //   "children": [ OBJECT, ... ] }
 // A prefab instance: { "prefab": "prefabs/x.json", any OBJECT key to set on its root, and "overrides":
 //   { "child/path:Component.field": value, "child/path.active": false, ":Component.field": value } }.
+// A Tiled map: { "map": "maps/x.tmj", any OBJECT key } builds that object and then the map's rooms,
+//   tiles, colliders and objects below it (TiledImport.h says how the map reads).
 // Refs are object paths: "/Root/Child" from the scene's top, others from the object whose field holds
 // them ("." is that object, ".." its parent: "Picture/Fire", "../Sibling"); "path:Component" names a
 // component.
