@@ -3,10 +3,12 @@
 
 #include "engine/anim/AnimModule.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/assets/TiledImport.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/platform/SimulatedAdService.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/UiModule.h"
 
@@ -19,6 +21,7 @@ void registerEngineTypes(TypeRegistry& types)
     registerAnimTypes(types);
     registerRenderTypes(types);
     registerUiTypes(types);
+    registerTiledTypes(types);
 }
 
 void registerEngineLoaders(AssetDatabase& assets)
@@ -28,6 +31,7 @@ void registerEngineLoaders(AssetDatabase& assets)
     registerAnimLoaders(assets);
     registerRenderLoaders(assets);
     registerUiLoaders(assets);
+    registerTiledLoaders(assets);
 }
 
 bool installEngineSystems(Scene& scene, Engine* engine, std::string& error)
@@ -40,6 +44,8 @@ bool installEngineSystems(Scene& scene, Engine* engine, std::string& error)
     if (!installAudioSystem(scene, engine, error))
         return false;
     if (!installUiSystems(scene, error))
+        return false;
+    if (!installAdService(scene, engine, error))
         return false;
     return true;
 }
