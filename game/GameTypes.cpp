@@ -4,7 +4,9 @@
 #include "engine/core/Describe.h"
 #include "engine/core/StaticState.h"
 #include "game/ads/ADSmanager.h"
+#include "game/audio/PlayMusic.h"
 #include "game/audio/SoundCatalogue.h"
+#include "game/audio/SoundScript.h"
 #include "game/demo/DemoTicker.h"
 #include "game/player/AnimationScript.h"
 #include "game/player/BetterJumping.h"
@@ -12,7 +14,15 @@
 #include "game/player/HealthBar.h"
 #include "game/player/Movement.h"
 #include "game/player/WalkingSound.h"
+#include "game/world/BoundaryManager.h"
+#include "game/world/CameraFollow.h"
+#include "game/world/CheckPlayerPos.h"
 #include "game/world/LevelManager.h"
+#include "game/world/SaveDisable.h"
+#include "game/world/SavePoint.h"
+#include "game/world/TestCamera.h"
+#include "game/world/TimeManager.h"
+#include "game/world/TimerCountdown.h"
 
 namespace game {
 
@@ -28,7 +38,17 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<HealthBar>();
     types.add<WalkingSound>();
     types.add<LevelManager>();
+    types.add<BoundaryManager>();
+    types.add<CheckPlayerPos>();
+    types.add<CameraFollow>();
+    types.add<TestCamera>();
+    types.add<SoundScript>();
+    types.add<PlayMusic>();
     types.add<ADSmanager>();
+    types.add<TimeManager>();
+    types.add<TimerCountdown>();
+    types.add<SavePoint>();
+    types.add<SaveDisable>();
 }
 
 void resetClassFlags() { eng::StaticState::resetAll(); }

@@ -1,23 +1,64 @@
 #pragma once
-// The advert placements. For now only the interstitial request the hero makes, with no service
-// behind it; the advertising work replaces it with the real placements.
+// The advert placements: the interstitial the hero's hard landings ask for and the rewarded advert
+// that pays for a save. While one plays the game is paused and both mixer groups are silent; after
+// it time and sound come back (each kind of sound only if the player has not switched it off) and a
+// rewarded advert watched to the end saves the hero's position. One instance lives for the whole
+// run: the first one created keeps its object across scene loads; later ones destroy themselves.
+#include "engine/audio/Mixer.h"
 #include "engine/core/Describe.h"
+#include "engine/platform/AdService.h"
+
+#include <string>
 
 namespace game {
 
-class ADSmanager : public eng::Component {
+class TimeManager;
+class SavePoint;
+
+class ADSmanager : public eng::Component, public eng::AdListener {
     EMBER_COMPONENT(ADSmanager)
 public:
-    int interstitialRequests = 0; // requests so far (diagnostics and tests)
+    static constexpr const char* interstitialAD = "video";
+    static constexpr const char* rewardedVideo = "rewardedVideo";
+    static constexpr float kSilentDb = -80;
+    static constexpr float kFullDb = 0;
 
-    // Known limit: counted and logged; no advert service is asked yet.
+    bool isTestAD = true;    // test adverts (the settings may also force them)
+    bool ADSisReady = false; // a placement was reported ready; cleared by errors and by a save
+    static eng::Ref<ADSmanager> instance;
+    eng::Ref<TimeManager> timeMan; // empty (a later load): the scene's first TimeManager
+    eng::Ref<SavePoint> save;      // empty (a later load): the scene's first SavePoint
+    eng::Asset<eng::Mixer> sound;  // the mixer with "SoundVolume"
+    eng::Asset<eng::Mixer> music;  // the mixer with "MusicVolume"
+    int interstitialRequests = 0;  // PlayInterstitialAD calls so far (diagnostics and tests)
+
+    void onCreate() override;
+    void onDestroy() override;
+
+    // Show the placement if the service has it ready; otherwise nothing happens.
     void PlayInterstitialAD();
+    void PlayRewardAD();
 
-    static void describe(eng::TypeBuilder<ADSmanager>& t)
-    {
-        t.readOnly<int>("interstitialRequests", [](const ADSmanager& a) { return a.interstitialRequests; });
-        t.method("PlayInterstitialAD", &ADSmanager::PlayInterstitialAD);
-    }
+    // The service's notices (main thread).
+    void onAdReady(std::string_view placement) override;
+    void onAdError(std::string_view message) override;
+    void onAdStarted(std::string_view placement) override;
+    void onAdFinished(std::string_view placement, eng::AdResult result) override;
+
+    // The game identifier passed at initialisation (from the advert settings).
+    const std::string& StoreID() const { return storeId_; }
+
+    static void describe(eng::TypeBuilder<ADSmanager>& t);
+
+private:
+    eng::AdService* service() const;
+    void play(const char* placement);
+    void setMixer(const char* parameter, float decibels);
+    TimeManager* timeManager();
+    SavePoint* savePoint();
+
+    std::string storeId_;
+    bool listening_ = false;
 };
 
 } // namespace game

@@ -96,4 +96,11 @@ void SoundCatalogue::StopMusic(std::string music)
         eng::Log::warning("Music: " + music + " not found!");
 }
 
+bool SoundCatalogue::IsMusicPlaying(std::string_view music)
+{
+    Sound* s = find(musics, music);
+    eng::SoundSource* src = s ? s->source.get() : nullptr;
+    return src && src->isPlaying();
+}
+
 } // namespace game

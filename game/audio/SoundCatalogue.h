@@ -23,6 +23,9 @@ public:
     void PlayMusic(std::string music);
     void StopMusic(std::string music);
 
+    // The music of that name is sounding (false for names not in the catalogue, without a warning).
+    bool IsMusicPlaying(std::string_view music);
+
     // The first entry of `list` named exactly `name`, or null.
     static Sound* find(std::vector<Sound>& list, std::string_view name);
 

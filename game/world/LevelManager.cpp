@@ -1,8 +1,213 @@
 #include "game/world/LevelManager.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/assets/TiledImport.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "game/audio/FadeMixerGroup.h"
+#include "game/audio/SoundCatalogue.h"
+#include "game/audio/SoundScript.h"
+#include "game/world/CheckPlayerPos.h"
+#include "game/world/ProgressKeys.h"
 
 namespace game {
+
+namespace {
+constexpr int kFirstSheepRoom = 33, kLastSheepRoom = 35;
+constexpr int kTakerRoom = 36, kMusicEndRoom = 37;
+constexpr double kSwitchDelay = 3;
+constexpr float kFadeSeconds = 1;
+constexpr float kUp = 20;    // clamped to full level by the fade
+constexpr float kDown = -20; // clamped to silence
+
+void setActive(const eng::Ref<eng::Object>& o, bool on)
+{
+    if (eng::Object* p = o.get())
+        p->setActive(on);
+}
+
+bool isActive(const std::vector<eng::Ref<eng::Object>>& list, int i)
+{
+    const eng::Object* o = list[size_t(i)].get();
+    return o && o->activeInHierarchy();
+}
+} // namespace
+
+void LevelManager::describe(eng::TypeBuilder<LevelManager>& t)
+{
+    t.field("GridPlatforms", &LevelManager::GridPlatforms);
+    t.field("GridBackgrounds", &LevelManager::GridBackgrounds);
+    t.field("WaterSheep", &LevelManager::WaterSheep);
+    t.field("Boundarys", &LevelManager::Boundarys);
+    t.field("AstralCage", &LevelManager::AstralCage);
+    t.field("Astral", &LevelManager::Astral);
+    t.field("Rezzetta", &LevelManager::Rezzetta);
+    t.field("RezzettaIceBlock", &LevelManager::RezzettaIceBlock);
+    t.field("audioMixer", &LevelManager::audioMixer);
+    t.field("Musics", &LevelManager::Musics);
+    t.field("NextMusic", &LevelManager::NextMusic);
+    t.field("CurrentMusic", &LevelManager::CurrentMusic);
+    t.field("BlackScreenFade", &LevelManager::BlackScreenFade);
+    t.field("Tutorial", &LevelManager::Tutorial);
+    t.field("map", &LevelManager::map);
+    t.readOnly<int>("minG", [](const LevelManager& m) { return m.minG; });
+    t.readOnly<int>("maxG", [](const LevelManager& m) { return m.maxG; });
+    t.readOnly<int>("deaths", [](const LevelManager& m) { return m.deaths; });
+    t.readOnly<int>("completions", [](const LevelManager& m) { return m.completions; });
+    t.method("CheckMusic", &LevelManager::CheckMusic);
+    t.method("SwitchMusic", &LevelManager::SwitchMusic);
+    t.method("Dead", &LevelManager::Dead);
+    t.method("LevelCompleted", &LevelManager::LevelCompleted);
+}
+
+const char* LevelManager::zoneMusic(int room)
+{
+    if (room >= 1 && room <= 5)
+        return "NoMusic";
+    if (room >= 6 && room <= 11)
+        return "Level2";
+    if (room >= 12 && room <= 17)
+        return "Level3";
+    if (room >= 18 && room <= 25)
+        return "Level4";
+    if (room >= 26 && room <= 30)
+        return "Level5";
+    if (room >= 31 && room <= 35)
+        return "Level6";
+    return nullptr;
+}
+
+void LevelManager::onCreate()
+{
+    if (map && Boundarys.empty())
+        fillFromMap();
+    const size_t rooms = Boundarys.size();
+    if (GridPlatforms.size() != rooms || GridBackgrounds.size() != rooms)
+        eng::Log::error(object().path() + ": LevelManager: " + std::to_string(rooms) + " Boundarys but " +
+                        std::to_string(GridPlatforms.size()) + " GridPlatforms and " +
+                        std::to_string(GridBackgrounds.size()) +
+                        " GridBackgrounds; the missing rooms stay as they are");
+}
+
+void LevelManager::fillFromMap()
+{
+    eng::ImportedMap rooms;
+    std::string error;
+    if (!eng::collectImportedMap(*map, rooms, error)) {
+        eng::Log::error(object().path() + ": LevelManager: map: " + error);
+        return;
+    }
+    GridPlatforms.assign(rooms.platforms.begin(), rooms.platforms.end());
+    GridBackgrounds.assign(rooms.backgrounds.begin(), rooms.backgrounds.end());
+    Boundarys.assign(rooms.boundaries.begin(), rooms.boundaries.end());
+}
+
+void LevelManager::onStart()
+{
+    if (eng::Object* fade = BlackScreenFade.get())
+        blackScreen = fade->getComponent<eng::Animator>();
+    if (get(prefs(), keys::OffMusic) == 0)
+        SoundScript::isMusic = true;
+    if (get(prefs(), keys::AstralFree) == 1) {
+        setActive(AstralCage, true);
+        setActive(Astral, true);
+    }
+    if (get(prefs(), keys::RezzettaFree) == 1) {
+        setActive(RezzettaIceBlock, false);
+        setActive(Rezzetta, true);
+        setActive(WaterSheep, false);
+    }
+    if (get(prefs(), keys::Panic) == 1)
+        setActive(WaterSheep, false);
+    if (get(prefs(), keys::TutorComplete) == 0) {
+        setActive(Tutorial, true);
+        set(prefs(), keys::TutorComplete, 1);
+    }
+}
+
+void LevelManager::update()
+{
+    if (CheckPlayerPos::CheckPos)
+        CheckBoundary();
+}
+
+void LevelManager::setRoom(int room, bool on)
+{
+    // Background first on the way in, platforms first on the way out.
+    const size_t i = size_t(room);
+    if (on && i < GridBackgrounds.size())
+        setActive(GridBackgrounds[i], true);
+    if (i < GridPlatforms.size())
+        setActive(GridPlatforms[i], on);
+    if (!on && i < GridBackgrounds.size())
+        setActive(GridBackgrounds[i], false);
+}
+
+void LevelManager::CheckBoundary()
+{
+    const int rooms = int(Boundarys.size());
+    for (int i = 0; i < rooms; ++i) {
+        if (!isActive(Boundarys, i)) {
+            // The upper neighbour of the last check is spared: it may be the one just activated.
+            if (i != maxG)
+                setRoom(i, false);
+            continue;
+        }
+        if (i > 0) {
+            setRoom(i - 1, true);
+            minG = i - 1;
+        }
+        if (i != rooms - 1) {
+            setRoom(i + 1, true);
+            maxG = i + 1;
+        }
+        const bool sheep = i >= kFirstSheepRoom && i <= kLastSheepRoom && get(prefs(), keys::Panic) == 0;
+        setActive(WaterSheep, sheep);
+        setRoom(i, true);
+        if (i == 0)
+            break;
+        if (const char* music = zoneMusic(i)) {
+            NextMusic = music;
+            CheckMusic();
+        }
+        if (i == kMusicEndRoom) {
+            if (AudioManager* m = Musics.get()) {
+                m->StopMusic("Level6");
+                m->StopMusic("Taker");
+            }
+        }
+        if (i == kTakerRoom) {
+            NextMusic = "Taker";
+            CheckMusic();
+        }
+    }
+    CheckPlayerPos::CheckPos = false;
+}
+
+void LevelManager::CheckMusic()
+{
+    if (CurrentMusic != NextMusic)
+        startRoutine(SwitchMusic());
+}
+
+eng::Routine LevelManager::SwitchMusic()
+{
+    co_await eng::wait(kSwitchDelay);
+    if (CurrentMusic == NextMusic)
+        co_return;
+    const std::string previous = CurrentMusic;
+    startRoutine(FadeMixerGroup::StartFade(scene(), "MusicVolume", kFadeSeconds, kDown));
+    if (SoundScript::isMusic)
+        CurrentMusic = NextMusic;
+    co_await eng::wait(kFadeSeconds);
+    if (AudioManager* m = Musics.get())
+        m->StopMusic(previous);
+    if (SoundScript::isMusic) {
+        startRoutine(FadeMixerGroup::StartFade(scene(), "MusicVolume", kFadeSeconds, kUp));
+        if (AudioManager* m = Musics.get())
+            m->PlayMusic(CurrentMusic);
+    }
+}
 
 void LevelManager::Dead()
 {

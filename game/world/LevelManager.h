@@ -1,28 +1,79 @@
 #pragma once
-// The run manager. For now it carries only the two calls the hero makes; the room check, the music
-// switch and the death, reset and completion sequences join it as they are built.
+// The run manager of the game scene. It streams the rooms (room n is index n of GridPlatforms,
+// GridBackgrounds and Boundarys, numbered from 0 at the bottom): when a check trigger raises
+// CheckPlayerPos::CheckPos it finds the room whose boundary object is active, keeps that room and its
+// two neighbours active and switches the others off, and moves the music to the room's zone with
+// fades. Before its first frame it restores the scene from the progress store. The hero calls Dead()
+// and LevelCompleted(); the death, reset and completion sequences join this class later.
+#include "engine/audio/Mixer.h"
 #include "engine/core/Describe.h"
 
+#include <string>
+#include <vector>
+
+namespace eng {
+class Animator;
+}
+
 namespace game {
+
+class AudioManager;
 
 class LevelManager : public eng::Component {
     EMBER_COMPONENT(LevelManager)
 public:
+    std::vector<eng::Ref<eng::Object>> GridPlatforms;   // room n's platforms and contents
+    std::vector<eng::Ref<eng::Object>> GridBackgrounds; // room n's background; entries may be empty
+    eng::Ref<eng::Object> WaterSheep;                   // stands in rooms 33 to 35 until it panics
+    std::vector<eng::Ref<eng::Object>> Boundarys;       // room n's "Boundary"; its length is the room count
+    eng::Ref<eng::Object> AstralCage;
+    eng::Ref<eng::Object> Astral;
+    eng::Ref<eng::Object> Rezzetta;
+    eng::Ref<eng::Object> RezzettaIceBlock;
+    eng::Asset<eng::Mixer> audioMixer; // the mixer of "MusicVolume" (the scene runs one mixer)
+    eng::Ref<AudioManager> Musics;
+    std::string NextMusic;    // the track the hero's zone asks for
+    std::string CurrentMusic; // the track now playing
+    eng::Ref<eng::Object> BlackScreenFade;
+    eng::Ref<eng::Object> Tutorial;
+    // An imported map's object: when set and Boundarys is empty, its rooms ("Room<n>" with
+    // "Platforms", "Background" and "Boundary") fill the three room arrays when this is created.
+    eng::Ref<eng::Object> map;
+
     int deaths = 0;      // calls of Dead() so far (diagnostics and tests)
     int completions = 0; // calls of LevelCompleted() so far
+
+    void onCreate() override;
+    void onStart() override;
+    void update() override;
+
+    // Starts a music switch when the playing track is not the zone's.
+    void CheckMusic();
+    // Fades the playing track out and the zone's track in (3 s after the request, so close zone
+    // borders make one switch).
+    eng::Routine SwitchMusic();
 
     // The hero died. Known limit: only logged until the death sequence exists.
     void Dead();
     // The hero took the power-up crystal. Known limit: only logged until the completion sequence exists.
     void LevelCompleted();
 
-    static void describe(eng::TypeBuilder<LevelManager>& t)
-    {
-        t.readOnly<int>("deaths", [](const LevelManager& m) { return m.deaths; });
-        t.readOnly<int>("completions", [](const LevelManager& m) { return m.completions; });
-        t.method("Dead", &LevelManager::Dead);
-        t.method("LevelCompleted", &LevelManager::LevelCompleted);
-    }
+    // The neighbours the last room check activated.
+    int lowerNeighbour() const { return minG; }
+    int upperNeighbour() const { return maxG; }
+    // The zone's track of a room, or null where the zone leaves the music as it is.
+    static const char* zoneMusic(int room);
+
+    static void describe(eng::TypeBuilder<LevelManager>& t);
+
+private:
+    void CheckBoundary();
+    void fillFromMap();
+    void setRoom(int room, bool on);
+
+    int minG = 0;
+    int maxG = 0;
+    eng::Ref<eng::Animator> blackScreen; // BlackScreenFade's state machine, for the death sequence
 };
 
 } // namespace game

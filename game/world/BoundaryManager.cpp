@@ -1,0 +1,51 @@
+#include "game/world/BoundaryManager.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+void BoundaryManager::describe(eng::TypeBuilder<BoundaryManager>& t)
+{
+    t.field("managerBox", &BoundaryManager::managerBox);
+    t.field("player", &BoundaryManager::player);
+    t.field("boundary", &BoundaryManager::boundary);
+    t.field("LevelNumber", &BoundaryManager::LevelNumber);
+    t.field("LevelText", &BoundaryManager::LevelText);
+    t.field("LevelTextPause", &BoundaryManager::LevelTextPause);
+    t.readOnly<bool>("setLevel", [](const BoundaryManager& b) { return b.setLevel; });
+}
+
+void BoundaryManager::onStart()
+{
+    managerBox = object().getComponent<eng::BoxCollider>();
+    player = scene().findWithTag("Player");
+}
+
+void BoundaryManager::update()
+{
+    const eng::BoxCollider* box = managerBox.get();
+    const eng::Object* hero = player.get();
+    eng::Object* room = boundary.get();
+    if (!box || !hero || !room)
+        return;
+    const eng::Bounds b = box->bounds();
+    const eng::Vec3 p = hero->position();
+    const bool inside = b.min.x < p.x && p.x < b.max.x && b.min.y < p.y && p.y < b.max.y;
+    room->setActive(inside);
+    if (!inside) {
+        setLevel = true;
+        return;
+    }
+    if (setLevel) {
+        if (eng::Text* t = LevelText.get())
+            t->text = LevelNumber;
+        if (eng::Text* t = LevelTextPause.get())
+            t->text = LevelNumber;
+        setLevel = false;
+    }
+}
+
+} // namespace game

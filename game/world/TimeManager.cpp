@@ -1,0 +1,59 @@
+#include "game/world/TimeManager.h"
+
+#include "engine/core/Time.h"
+#include "game/audio/SoundCatalogue.h"
+
+#include <algorithm>
+
+namespace game {
+
+void TimeManager::describe(eng::TypeBuilder<TimeManager>& t)
+{
+    t.field("slowdownFactor", &TimeManager::slowdownFactor)
+        .field("slowdownLength", &TimeManager::slowdownLength);
+    t.field("Sounds", &TimeManager::Sounds);
+    t.readOnly<bool>("IsPaused", [](const TimeManager& m) { return m.IsPaused; });
+    t.method("DoPause", &TimeManager::DoPause).method("UnPause", &TimeManager::UnPause);
+    t.method("DOSlowmotion", &TimeManager::DOSlowmotion).method("DefautTime", &TimeManager::DefautTime);
+}
+
+void TimeManager::update()
+{
+    if (IsPaused)
+        return;
+    eng::Time& clock = time();
+    // A length of 0 or less means no climb at all: straight back to 1.
+    const float rise = slowdownLength > 0 ? clock.unscaledDeltaTime() / slowdownLength : 1.0f;
+    clock.setTimeScale(std::clamp(clock.timeScale() + rise, 0.0f, 1.0f));
+}
+
+void TimeManager::DoPause()
+{
+    time().setTimeScale(0);
+    IsPaused = true;
+    if (AudioManager* s = Sounds.get())
+        for (const char* name : {"Walk", "Charge", "OrcAttack", "OrcWalk", "CrowFly"})
+            s->Stop(name);
+}
+
+void TimeManager::UnPause()
+{
+    time().setTimeScale(1);
+    IsPaused = false;
+}
+
+void TimeManager::DOSlowmotion()
+{
+    eng::Time& clock = time();
+    clock.setTimeScale(slowdownFactor);
+    clock.setFixedDeltaTime(clock.timeScale() * kNormalFixedStep);
+    startRoutine(DefautTime());
+}
+
+eng::Routine TimeManager::DefautTime()
+{
+    co_await eng::wait(kSlowStepHold);
+    time().setFixedDeltaTime(kNormalFixedStep);
+}
+
+} // namespace game
