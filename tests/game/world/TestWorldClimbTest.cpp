@@ -6,6 +6,7 @@
 #include "engine/platform/InputScript.h"
 #include "engine/ui/Text.h"
 #include "game/world/LevelManager.h"
+#include "game/world/ProgressKeys.h"
 #include "support/TestWorld.h"
 
 #include <cstdlib>
@@ -24,6 +25,9 @@ struct Climb {
     Climb()
     {
         std::string error;
+        // The save point places the hero from the store: a run that starts where the scene puts it.
+        game::set(w.prefs(), game::keys::posX, -5.0f);
+        game::set(w.prefs(), game::keys::posY, 1.0f);
         EXPECT_TRUE(w.engine().scenes().loadNow("testworld", error)) << error;
         EXPECT_TRUE(script.loadFile(EMBERLEAP_FIXTURES_DIR "/rooms_testworld_climb.script", error)) << error;
     }
