@@ -58,6 +58,41 @@ testroom_drop)
   stunned=$(grep -c '"/Player:Movement.Stunned":true' "$work/t.jsonl")
   [ "$stunned" -ge 24 ] && [ "$stunned" -le 26 ] || fail "stunned for $stunned frames, expected 25"
   ;;
+clock_survives_restart)
+  # The clock is stored when the app goes to the background; a second run continues the time.
+  printf '200 pause\n201 quit\n' > "$work/first.script"
+  "$game" --headless --scene testworld --frames 400 --dt 0.02 --ads never --data-dir "$work/d" \
+    --input "$work/first.script" --watch pref.float.TimerSeconds --trace "$work/t1.jsonl" >/dev/null || fail "first run"
+  [ "$(wc -l < "$work/t1.jsonl")" -eq 201 ] || fail "quit did not end the first run at frame 201"
+  "$game" --headless --scene testworld --frames 100 --dt 0.02 --ads never --data-dir "$work/d" \
+    --watch /Canvas/Clock:Text.text --trace "$work/t2.jsonl" >/dev/null || fail "second run"
+  head -n 1 "$work/t2.jsonl" | grep -q '"/Canvas/Clock:Text.text":"00:0[34]"' || fail "the clock restarted: $(head -n 1 "$work/t2.jsonl")"
+  tail -n 1 "$work/t2.jsonl" | grep -q '"/Canvas/Clock:Text.text":"00:0[56]"' || fail "the clock did not run on: $(tail -n 1 "$work/t2.jsonl")"
+  ;;
+testworld_rewarded_save)
+  # A rewarded advert watched to the end saves the position; the restart places the hero at the
+  # higher of the saved (y = 10) and the last (y = 1) positions.
+  "$game" --headless --scene testworld --frames 600 --dt 0.02 --ads ready --data-dir "$work/d" \
+    --input "$src/tests/scenarios/testworld_rewarded_save.script" \
+    --watch pref.float.posY,pref.int.Saved,time.scale,/SimulatedAdvert.active --trace "$work/t1.jsonl" >/dev/null || fail "first run"
+  grep -q '"/SimulatedAdvert.active":true' "$work/t1.jsonl" || fail "no advert was shown"
+  tail -n 1 "$work/t1.jsonl" | grep -q '"pref.int.Saved":1' || fail "the advert did not save: $(tail -n 1 "$work/t1.jsonl")"
+  "$game" --headless --scene testworld --frames 5 --dt 0.02 --ads never --data-dir "$work/d" \
+    --watch /Player.position --trace "$work/t2.jsonl" >/dev/null || fail "second run"
+  head -n 1 "$work/t2.jsonl" | grep -q '"/Player.position":\[0.0,10.0' || fail "not placed at the saved position: $(head -n 1 "$work/t2.jsonl")"
+  ;;
+testroom_ten_falls)
+  # The tenth hard landing shows the interstitial: the game is paused while it shows (5 s of real
+  # time), then runs on with a fresh allowance of ten.
+  "$game" --headless --scene testroom --frames 1300 --dt 0.02 --ads ready --data-dir "$work/d" \
+    --input "$src/tests/scenarios/testroom_ten_falls.script" \
+    --watch pref.int.Fail,time.scale,/SimulatedAdvert.active --trace "$work/t.jsonl" >/dev/null || fail "exited $?"
+  tail -n 1 "$work/t.jsonl" | grep -q '"pref.int.Fail":10' || fail "expected ten fails: $(tail -n 1 "$work/t.jsonl")"
+  paused=$(grep -c '"/SimulatedAdvert.active":true,.*"time.scale":0.0' "$work/t.jsonl")
+  [ "$paused" -ge 245 ] && [ "$paused" -le 255 ] || fail "paused under the advert for $paused frames, expected 250"
+  grep -q '"pref.int.Fail":9,.*"/SimulatedAdvert.active":true' "$work/t.jsonl" && fail "the advert came before the tenth fail"
+  tail -n 1 "$work/t.jsonl" | grep -q '"time.scale":1.0' || fail "the game stayed paused"
+  ;;
 *) fail "unknown scenario" ;;
 esac
 echo "scenario $name: ok"
