@@ -340,8 +340,9 @@ void Scene::runFrame(float realSeconds)
     if (time_.timeScale() > 0) {
         physicsAccumulator_ += time_.deltaTime();
         int steps = 0;
-        const double step = time_.fixedDeltaTime();
-        while (physicsAccumulator_ >= step - 1e-7 && steps < kMaxStepsPerFrame) {
+        // The step length is read before each step: a handler may change it (slow motion).
+        for (double step = time_.fixedDeltaTime(); physicsAccumulator_ >= step - 1e-7 && steps < kMaxStepsPerFrame;
+             step = time_.fixedDeltaTime()) {
             physicsAccumulator_ -= step;
             ++steps;
             time_.setInPhysicsStep(true);
@@ -355,7 +356,7 @@ void Scene::runFrame(float realSeconds)
                 s->physicsStep(float(step));
             time_.setInPhysicsStep(false);
         }
-        if (steps == kMaxStepsPerFrame && physicsAccumulator_ > step)
+        if (steps == kMaxStepsPerFrame && physicsAccumulator_ > time_.fixedDeltaTime())
             physicsAccumulator_ = 0;
     }
     auto t1 = Clock::now();

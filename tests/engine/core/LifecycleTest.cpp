@@ -217,4 +217,25 @@ TEST(Objects, InstantiateCopiesFieldsAndRemapsInnerRefs)
     EXPECT_FLOAT_EQ(copy->position().x, 3);
 }
 
+// Halves the physics step in its first step, as slow motion does.
+class StepChanger : public eng::Component {
+    EMBER_COMPONENT(StepChanger)
+public:
+    int steps = 0;
+    void physicsUpdate() override
+    {
+        if (steps++ == 0)
+            scene().time().setFixedDeltaTime(0.01f);
+    }
+    static void describe(eng::TypeBuilder<StepChanger>&) {}
+};
+
+TEST(Frames, AStepLengthChangedInAStepHoldsForTheRestOfTheFrame)
+{
+    test::TestWorld w([](eng::TypeRegistry& t) { t.add<StepChanger>(); });
+    w.load(R"({"version":1,"objects":[{"name":"S","components":[{"type":"StepChanger"}]}]})");
+    w.step(1, 0.04f); // one step of 0.02, then the 0.02 left in steps of 0.01
+    EXPECT_EQ(w.find("/S")->getComponent<StepChanger>()->steps, 3);
+}
+
 } // namespace
