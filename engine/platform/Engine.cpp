@@ -23,6 +23,8 @@ bool Engine::init(const TypeRegistration& gameTypes, std::string& error)
         gameTypes(types_);
     registerEngineLoaders(assets_);
     platform_.setLanguage(config_.language.empty() ? detectDeviceLanguage() : config_.language);
+    // The headless screen is the size asked for; a window reports its own size once open.
+    platform_.setScreenSize(config_.windowWidth, config_.windowHeight);
 
     scene_ = std::make_unique<Scene>(input_, prefs_, assets_, types_);
     scene_->random().seed(config_.seed);

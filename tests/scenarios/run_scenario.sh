@@ -93,6 +93,15 @@ testroom_ten_falls)
   grep -q '"pref.int.Fail":9,.*"/SimulatedAdvert.active":true' "$work/t.jsonl" && fail "the advert came before the tenth fail"
   tail -n 1 "$work/t.jsonl" | grep -q '"time.scale":1.0' || fail "the game stayed paused"
   ;;
+camera_fits_the_window)
+  # A headless run takes the screen size of --window: the room camera's box follows its aspect.
+  for pair in "1024x768 19.12999" "1280x720 23.46999" "1280x1024 18.0,"; do
+    set -- $pair
+    "$game" --headless --scene testworld --frames 3 --dt 0.02 --ads never --data-dir "$work/d" --window "$1" \
+      --watch "/Main Camera:BoxCollider.size" --trace "$work/t.jsonl" >/dev/null || fail "--window $1 exited $?"
+    tail -n 1 "$work/t.jsonl" | grep -q "\"/Main Camera:BoxCollider.size\":\[$2" || fail "--window $1: $(tail -n 1 "$work/t.jsonl")"
+  done
+  ;;
 *) fail "unknown scenario" ;;
 esac
 echo "scenario $name: ok"
