@@ -38,12 +38,6 @@ public:
     std::string where;
 };
 
-std::string describe(const Json& j)
-{
-    std::string s = j.dump();
-    return s.size() > 40 ? s.substr(0, 37) + "..." : s;
-}
-
 class Builder {
 public:
     explicit Builder(Scene& s) : scene_(s), ctx_(s) {}
@@ -56,7 +50,7 @@ public:
         if (failed())
             return nullptr;
         if (!j.is_object())
-            return fail(file, parent, "expected an object, got " + describe(j));
+            return fail(file, parent, "expected an object, got " + detail::describeJson(j));
         if (j.contains("map"))
             return buildMap(j, parent, file, fileRoot, depth);
         if (j.contains("prefab"))
@@ -65,7 +59,7 @@ public:
         std::string name = "Object";
         if (auto it = j.find("name"); it != j.end()) {
             if (!it->is_string())
-                return fail(file, parent, "name: expected a string, got " + describe(*it));
+                return fail(file, parent, "name: expected a string, got " + detail::describeJson(*it));
             name = it->get<std::string>();
         }
         Object* o = scene_.createObject(name, parent, true);
@@ -80,14 +74,14 @@ public:
         }
         if (auto it = j.find("components"); it != j.end()) {
             if (!it->is_array())
-                return fail(file, o, "components: expected an array, got " + describe(*it));
+                return fail(file, o, "components: expected an array, got " + detail::describeJson(*it));
             for (const Json& cj : *it)
                 if (!addComponent(o, cj, file, base ? base : nullptr))
                     return nullptr;
         }
         if (auto it = j.find("children"); it != j.end()) {
             if (!it->is_array())
-                return fail(file, o, "children: expected an array, got " + describe(*it));
+                return fail(file, o, "children: expected an array, got " + detail::describeJson(*it));
             for (const Json& ch : *it)
                 if (!build(ch, o, file, fileRoot, depth))
                     return nullptr;
@@ -142,20 +136,21 @@ private:
     Object* buildMap(const Json& j, Object* parent, const std::string& file, Object* fileRoot, int depth)
     {
         if (!j["map"].is_string())
-            return fail(file, parent, "map: expected a map path, got " + describe(j["map"]));
+            return fail(file, parent, "map: expected a map path, got " + detail::describeJson(j["map"]));
         Json own = j;
         own.erase("map");
         Object* root = build(own, parent, file, fileRoot, depth);
         if (!root)
             return nullptr;
         MapPlan plan;
-        if (!planTiledMapFile(scene_.assets(), scene_.layers(), j["map"].get<std::string>(), root->path(), plan,
-                              error_))
+        if (!planTiledMapFile(scene_.assets(), scene_.layers(), j["map"].get<std::string>(), root->path(),
+                              plan, error_))
             return nullptr;
         std::vector<Object*> made;
         made.reserve(plan.nodes.size());
         for (const MapNode& n : plan.nodes) {
-            made.push_back(build(n.object, n.parent < 0 ? root : made[size_t(n.parent)], n.where, fileRoot, depth));
+            made.push_back(
+                build(n.object, n.parent < 0 ? root : made[size_t(n.parent)], n.where, fileRoot, depth));
             if (!made.back())
                 return nullptr;
         }
@@ -167,20 +162,23 @@ private:
         std::string err;
         if (key == "tag") {
             if (!v.is_string())
-                return fail(file, o, "tag: expected a string, got " + describe(v)), false;
+                return fail(file, o, "tag: expected a string, got " + detail::describeJson(v)), false;
             o->setTag(v.get<std::string>());
         } else if (key == "name") {
             if (!v.is_string())
-                return fail(file, o, "name: expected a string, got " + describe(v)), false;
+                return fail(file, o, "name: expected a string, got " + detail::describeJson(v)), false;
             o->setName(v.get<std::string>());
         } else if (key == "layer") {
             int layer = v.is_string() ? scene_.layers().find(v.get<std::string>()) : -1;
             if (layer < 0)
-                return fail(file, o, "layer: expected a layer name of settings/physics.json, got " + describe(v)), false;
+                return fail(file, o,
+                            "layer: expected a layer name of settings/physics.json, got " +
+                                detail::describeJson(v)),
+                       false;
             o->setLayer(layer);
         } else if (key == "active") {
             if (!v.is_boolean())
-                return fail(file, o, "active: expected true or false, got " + describe(v)), false;
+                return fail(file, o, "active: expected true or false, got " + detail::describeJson(v)), false;
             o->setActive(v.get<bool>());
         } else if (key == "position") {
             Vec3 p;
@@ -205,12 +203,15 @@ private:
         return true;
     }
 
-    bool setField(Component* c, const std::string& field, const Json& v, const std::string& file, Object* base)
+    bool setField(Component* c, const std::string& field, const Json& v, const std::string& file,
+                  Object* base)
     {
         const TypeInfo& info = c->typeInfo();
         if (field == "enabled") {
             if (!v.is_boolean())
-                return fail(file, &c->object(), info.name + ".enabled: expected true or false, got " + describe(v)), false;
+                return fail(file, &c->object(),
+                            info.name + ".enabled: expected true or false, got " + detail::describeJson(v)),
+                       false;
             c->setEnabled(v.get<bool>());
             return true;
         }
@@ -229,7 +230,9 @@ private:
     bool addComponent(Object* o, const Json& cj, const std::string& file, Object* base)
     {
         if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
-            return fail(file, o, "components: expected { \"type\": \"Name\", ... }, got " + describe(cj)), false;
+            return fail(file, o,
+                        "components: expected { \"type\": \"Name\", ... }, got " + detail::describeJson(cj)),
+                   false;
         const std::string type = cj["type"].get<std::string>();
         const TypeInfo* info = scene_.types().find(type);
         if (!info || !info->create)
@@ -244,10 +247,13 @@ private:
     Object* buildInstance(const Json& j, Object* parent, const std::string& file, Object* fileRoot, int depth)
     {
         if (!j["prefab"].is_string())
-            return fail(file, parent, "prefab: expected a prefab path, got " + describe(j["prefab"]));
+            return fail(file, parent,
+                        "prefab: expected a prefab path, got " + detail::describeJson(j["prefab"]));
         const std::string path = j["prefab"].get<std::string>();
         if (depth >= kMaxPrefabDepth)
-            return fail(file, parent, "prefab \"" + path + "\" nests deeper than " + std::to_string(kMaxPrefabDepth) + " levels");
+            return fail(file, parent,
+                        "prefab \"" + path + "\" nests deeper than " + std::to_string(kMaxPrefabDepth) +
+                            " levels");
         std::string err;
         Asset<Prefab> prefab = scene_.assets().load<Prefab>(path, err);
         if (!prefab)
@@ -264,21 +270,21 @@ private:
         }
         if (auto it = j.find("components"); it != j.end()) {
             if (!it->is_array())
-                return fail(file, o, "components: expected an array, got " + describe(*it));
+                return fail(file, o, "components: expected an array, got " + detail::describeJson(*it));
             for (const Json& cj : *it)
                 if (!addComponent(o, cj, file, fileRoot))
                     return nullptr;
         }
         if (auto it = j.find("children"); it != j.end()) {
             if (!it->is_array())
-                return fail(file, o, "children: expected an array, got " + describe(*it));
+                return fail(file, o, "children: expected an array, got " + detail::describeJson(*it));
             for (const Json& ch : *it)
                 if (!build(ch, o, file, fileRoot, depth))
                     return nullptr;
         }
         if (auto it = j.find("overrides"); it != j.end()) {
             if (!it->is_object())
-                return fail(file, o, "overrides: expected an object, got " + describe(*it));
+                return fail(file, o, "overrides: expected an object, got " + detail::describeJson(*it));
             for (auto ov = it->begin(); ov != it->end(); ++ov)
                 if (!applyOverride(o, ov.key(), ov.value(), file, fileRoot))
                     return nullptr;
@@ -286,7 +292,8 @@ private:
         return o;
     }
 
-    bool applyOverride(Object* instance, const std::string& key, const Json& v, const std::string& file, Object* base)
+    bool applyOverride(Object* instance, const std::string& key, const Json& v, const std::string& file,
+                       Object* base)
     {
         size_t colon = key.find(':');
         std::string objPath, rest;
@@ -296,7 +303,10 @@ private:
         } else {
             size_t dot = key.rfind('.');
             if (dot == std::string::npos)
-                return fail(file, instance, "overrides: \"" + key + "\" is not \"path:Component.field\" or \"path.property\""), false;
+                return fail(file, instance,
+                            "overrides: \"" + key +
+                                "\" is not \"path:Component.field\" or \"path.property\""),
+                       false;
             objPath = key.substr(0, dot);
             rest = key.substr(dot + 1);
         }
@@ -322,7 +332,8 @@ public:
         if (!doc.is_object() || !doc.contains("version") || !doc["version"].is_number_integer())
             return fail(prefab.path, parent, "expected { \"version\": 1, \"root\": { ... } }");
         if (doc["version"].get<int>() != 1)
-            return fail(prefab.path, parent, "version " + describe(doc["version"]) + " is not supported (expected 1)");
+            return fail(prefab.path, parent,
+                        "version " + detail::describeJson(doc["version"]) + " is not supported (expected 1)");
         if (!doc.contains("root"))
             return fail(prefab.path, parent, "no \"root\" object");
         return build(doc["root"], parent, prefab.path, nullptr, depth);
@@ -339,19 +350,20 @@ private:
 
 void registerPrefabLoader(AssetDatabase& db)
 {
-    db.registerLoader<Prefab>([](AssetDatabase& d, const std::string& path, std::string& error) -> std::shared_ptr<Prefab> {
-        std::string text;
-        if (!d.readText(path, text, error))
-            return nullptr;
-        auto p = std::make_shared<Prefab>();
-        p->path = path;
-        p->root = Json::parse(text, nullptr, false);
-        if (p->root.is_discarded()) {
-            error = path + ": not valid JSON";
-            return nullptr;
-        }
-        return p;
-    });
+    db.registerLoader<Prefab>(
+        [](AssetDatabase& d, const std::string& path, std::string& error) -> std::shared_ptr<Prefab> {
+            std::string text;
+            if (!d.readText(path, text, error))
+                return nullptr;
+            auto p = std::make_shared<Prefab>();
+            p->path = path;
+            p->root = Json::parse(text, nullptr, false);
+            if (p->root.is_discarded()) {
+                error = path + ": not valid JSON";
+                return nullptr;
+            }
+            return p;
+        });
 }
 
 bool checkSceneJson(const Json& doc, const std::string& file, std::string& error)
@@ -365,7 +377,7 @@ bool checkSceneJson(const Json& doc, const std::string& file, std::string& error
         return false;
     }
     if (doc["version"].get<int>() != 1) {
-        error = file + ": version " + describe(doc["version"]) + " is not supported (expected 1)";
+        error = file + ": version " + detail::describeJson(doc["version"]) + " is not supported (expected 1)";
         return false;
     }
     if (!doc.contains("objects") || !doc["objects"].is_array()) {
@@ -411,7 +423,8 @@ bool loadSceneFile(Scene& scene, const std::string& file, std::string& error)
     return loadSceneObjects(scene, doc, file, error);
 }
 
-Object* instantiate(Scene& scene, const Prefab& prefab, const Vec3& position, const Quat& rotation, Object* parent)
+Object* instantiate(Scene& scene, const Prefab& prefab, const Vec3& position, const Quat& rotation,
+                    Object* parent)
 {
     Builder b(scene);
     Object* o = b.buildPrefabRoot(prefab, parent, 0);

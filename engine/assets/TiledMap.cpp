@@ -1,5 +1,7 @@
 #include "engine/assets/TiledMap.h"
 
+#include "engine/core/Codec.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -8,12 +10,6 @@ namespace eng {
 namespace {
 
 using Json = nlohmann::json;
-
-std::string describe(const Json& j)
-{
-    std::string s = j.dump();
-    return s.size() > 40 ? s.substr(0, 37) + "..." : s;
-}
 
 // Reads the parts of Tiled's JSON that the importer uses; the first failure keeps its line.
 class Reader {
@@ -44,7 +40,7 @@ public:
             return false;
         }
         if (!out.is_object()) {
-            error_ = file + ": expected a JSON object, got " + describe(out);
+            error_ = file + ": expected a JSON object, got " + detail::describeJson(out);
             failed_ = true;
             return false;
         }
@@ -58,7 +54,8 @@ public:
             return false;
         m.path = path_;
         if (auto t = j.find("type"); t != j.end() && *t != "map")
-            return fail("", "expected a Tiled map (\"type\": \"map\"), got \"type\": " + describe(*t));
+            return fail("", "expected a Tiled map (\"type\": \"map\"), got \"type\": " +
+                                detail::describeJson(*t));
         if (auto v = j.find("version"); v != j.end())
             m.version = v->is_string() ? v->get<std::string>() : v->dump();
         bool infinite = false;
@@ -76,7 +73,7 @@ public:
             return false;
         if (auto ts = j.find("tilesets"); ts != j.end()) {
             if (!ts->is_array())
-                return fail("", "tilesets: expected an array, got " + describe(*ts));
+                return fail("", "tilesets: expected an array, got " + detail::describeJson(*ts));
             for (const Json& t : *ts) {
                 TiledTileset set;
                 if (!tileset(t, set))
@@ -99,7 +96,7 @@ private:
         if (it == j.end() || !it->is_number_integer() || it->get<long long>() <= 0 ||
             it->get<long long>() > 1 << 20)
             return fail(where, std::string(key) + ": expected a positive whole number, got " +
-                                   (it == j.end() ? std::string("nothing") : describe(*it)));
+                                   (it == j.end() ? std::string("nothing") : detail::describeJson(*it)));
         out = it->get<int>();
         return true;
     }
@@ -110,7 +107,7 @@ private:
         if (it == j.end())
             return true;
         if (!it->is_number())
-            return fail(where, std::string(key) + ": expected a number, got " + describe(*it));
+            return fail(where, std::string(key) + ": expected a number, got " + detail::describeJson(*it));
         out = it->get<double>();
         return true;
     }
@@ -121,7 +118,8 @@ private:
         if (it == j.end())
             return true;
         if (!it->is_boolean())
-            return fail(where, std::string(key) + ": expected true or false, got " + describe(*it));
+            return fail(where,
+                        std::string(key) + ": expected true or false, got " + detail::describeJson(*it));
         out = it->get<bool>();
         return true;
     }
@@ -133,7 +131,8 @@ private:
         if (it == j.end())
             return true;
         if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > kTiledGidMask)
-            return fail(where, std::string(key) + ": expected a whole number from 0, got " + describe(*it));
+            return fail(where, std::string(key) + ": expected a whole number from 0, got " +
+                                   detail::describeJson(*it));
         out = it->get<int>();
         return true;
     }
@@ -144,7 +143,7 @@ private:
         if (it == j.end() || it->is_null())
             return true;
         if (!it->is_string())
-            return fail(where, std::string(key) + ": expected a string, got " + describe(*it));
+            return fail(where, std::string(key) + ": expected a string, got " + detail::describeJson(*it));
         out = it->get<std::string>();
         return true;
     }
@@ -166,11 +165,11 @@ private:
             return true;
         if (!it->is_array())
             return fail(where, "properties: expected an array (the format of Tiled 1.2 and later), got " +
-                                   describe(*it));
+                                   detail::describeJson(*it));
         for (const Json& p : *it) {
             if (!p.is_object() || !p.contains("name") || !p["name"].is_string() || !p.contains("value"))
-                return fail(where,
-                            "properties: expected { \"name\", \"type\", \"value\" }, got " + describe(p));
+                return fail(where, "properties: expected { \"name\", \"type\", \"value\" }, got " +
+                                       detail::describeJson(p));
             TiledProperty prop;
             prop.name = p["name"].get<std::string>();
             prop.type = "string";
@@ -186,13 +185,14 @@ private:
     {
         if (!ref.is_object() || !ref.contains("firstgid") || !ref["firstgid"].is_number_unsigned() ||
             ref["firstgid"].get<uint64_t>() == 0 || ref["firstgid"].get<uint64_t>() > kTiledGidMask)
-            return fail("tilesets",
-                        "expected { \"firstgid\": a positive number, ... }, got " + describe(ref));
+            return fail("tilesets", "expected { \"firstgid\": a positive number, ... }, got " +
+                                        detail::describeJson(ref));
         set.firstGid = ref["firstgid"].get<uint32_t>();
         if (!ref.contains("source"))
             return tilesetBody(ref, set);
         if (!ref["source"].is_string())
-            return fail("tilesets", "source: expected a file name, got " + describe(ref["source"]));
+            return fail("tilesets",
+                        "source: expected a file name, got " + detail::describeJson(ref["source"]));
         set.source = tiledRelativePath(path_, ref["source"].get<std::string>());
         const std::string where = "tile set \"" + set.source + "\"";
         if (set.source.size() >= 4 && set.source.compare(set.source.size() - 4, 4, ".tsx") == 0)
@@ -222,11 +222,12 @@ private:
         if (tiles == j.end())
             return true;
         if (!tiles->is_array())
-            return fail(where, "tiles: expected an array, got " + describe(*tiles));
+            return fail(where, "tiles: expected an array, got " + detail::describeJson(*tiles));
         for (const Json& t : *tiles) {
             if (!t.is_object() || !t.contains("id") || !t["id"].is_number_unsigned() ||
                 t["id"].get<uint64_t>() > kTiledGidMask)
-                return fail(where, "tiles: expected { \"id\": a number, ... }, got " + describe(t));
+                return fail(where,
+                            "tiles: expected { \"id\": a number, ... }, got " + detail::describeJson(t));
             TiledTile tile;
             tile.id = t["id"].get<int>();
             const std::string tileWhere = where + ", tile " + std::to_string(tile.id);
@@ -249,7 +250,7 @@ private:
     {
         for (const Json& lj : list) {
             if (!lj.is_object())
-                return fail("layers", "expected an object, got " + describe(lj));
+                return fail("layers", "expected an object, got " + detail::describeJson(lj));
             TiledLayer layer;
             if (!string(lj, "name", layer.name, "layers"))
                 return false;
@@ -322,8 +323,8 @@ private:
             for (size_t i = 0; i < count; ++i) {
                 const Json& v = (*data)[i];
                 if (!v.is_number_unsigned() || v.get<uint64_t>() > 0xffffffffu)
-                    return fail(where,
-                                "data[" + std::to_string(i) + "]: expected a tile id, got " + describe(v));
+                    return fail(where, "data[" + std::to_string(i) + "]: expected a tile id, got " +
+                                           detail::describeJson(v));
                 layer.cells[i] = v.get<uint32_t>();
             }
             return true;
@@ -382,11 +383,12 @@ private:
         if (list == lj.end())
             return true;
         if (!list->is_array())
-            return fail(where, "objects: expected an array, got " + describe(*list));
+            return fail(where, "objects: expected an array, got " + detail::describeJson(*list));
         for (const Json& oj : *list) {
             if (!oj.is_object() || !oj.contains("id") || !oj["id"].is_number_unsigned() ||
                 oj["id"].get<uint64_t>() > 1u << 30)
-                return fail(where, "objects: expected { \"id\": a number, ... }, got " + describe(oj));
+                return fail(where,
+                            "objects: expected { \"id\": a number, ... }, got " + detail::describeJson(oj));
             TiledObject o;
             o.id = oj["id"].get<int>();
             const std::string at = where + ", object " + std::to_string(o.id);
@@ -401,7 +403,7 @@ private:
                 return false;
             if (auto g = oj.find("gid"); g != oj.end()) {
                 if (!g->is_number_unsigned() || g->get<uint64_t>() > 0xffffffffu)
-                    return fail(at, "gid: expected a tile id, got " + describe(*g));
+                    return fail(at, "gid: expected a tile id, got " + detail::describeJson(*g));
                 o.gid = g->get<uint32_t>();
                 o.shape = TiledObject::Shape::Tile;
             } else if (point) {

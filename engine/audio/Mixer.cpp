@@ -1,6 +1,7 @@
 #include "engine/audio/Mixer.h"
 
 #include "engine/audio/Decibels.h"
+#include "engine/core/Codec.h"
 
 #include <cmath>
 
@@ -8,12 +9,6 @@ namespace eng {
 namespace {
 
 using Json = nlohmann::json;
-
-std::string shortJson(const Json& j)
-{
-    std::string s = j.dump();
-    return s.size() > 40 ? s.substr(0, 37) + "..." : s;
-}
 
 bool fail(std::string& error, const std::string& file, const std::string& what)
 {
@@ -28,7 +23,7 @@ bool readName(const Json& entry, const char* key, const std::string& where, cons
     if (it == entry.end() || !it->is_string() || it->get<std::string>().empty())
         return fail(error, file,
                     where + "." + key + ": expected a name, got " +
-                        (it == entry.end() ? "nothing" : shortJson(*it)));
+                        (it == entry.end() ? "nothing" : detail::describeJson(*it)));
     out = it->get<std::string>();
     return true;
 }
@@ -62,7 +57,7 @@ int Mixer::findParameter(std::string_view name) const
 bool Mixer::parse(const Json& doc, const std::string& file, Mixer& out, std::string& error)
 {
     if (!doc.is_object())
-        return fail(error, file, "expected a mixer object, got " + shortJson(doc));
+        return fail(error, file, "expected a mixer object, got " + detail::describeJson(doc));
     auto version = doc.find("version");
     if (version == doc.end() || !version->is_number_integer())
         return fail(error, file, "version: expected 1");
@@ -78,7 +73,7 @@ bool Mixer::parse(const Json& doc, const std::string& file, Mixer& out, std::str
         const Json& g = (*groups)[i];
         const std::string where = "groups[" + std::to_string(i) + "]";
         if (!g.is_object())
-            return fail(error, file, where + ": expected an object, got " + shortJson(g));
+            return fail(error, file, where + ": expected an object, got " + detail::describeJson(g));
         Group group;
         if (!readName(g, "name", where, file, group.name, error))
             return false;
@@ -88,7 +83,8 @@ bool Mixer::parse(const Json& doc, const std::string& file, Mixer& out, std::str
             if (i == 0)
                 return fail(error, file, where + ".parent: the first group is the root and has no parent");
             if (!p->is_string())
-                return fail(error, file, where + ".parent: expected a group name, got " + shortJson(*p));
+                return fail(error, file,
+                            where + ".parent: expected a group name, got " + detail::describeJson(*p));
             group.parent = m.findGroup(p->get<std::string>());
             if (group.parent < 0)
                 return fail(error, file,
@@ -99,22 +95,24 @@ bool Mixer::parse(const Json& doc, const std::string& file, Mixer& out, std::str
         }
         if (auto v = g.find("volume"); v != g.end()) {
             if (!v->is_number() || !std::isfinite(v->get<double>()))
-                return fail(error, file, where + ".volume: expected decibels, got " + shortJson(*v));
+                return fail(error, file,
+                            where + ".volume: expected decibels, got " + detail::describeJson(*v));
             group.volume = v->get<float>();
             if (group.volume < kSilentDecibels || group.volume > kMaxDecibels)
-                return fail(error, file, where + ".volume: expected -80 to 20 dB, got " + shortJson(*v));
+                return fail(error, file,
+                            where + ".volume: expected -80 to 20 dB, got " + detail::describeJson(*v));
         }
         m.groups_.push_back(std::move(group));
     }
 
     if (auto params = doc.find("parameters"); params != doc.end()) {
         if (!params->is_array())
-            return fail(error, file, "parameters: expected an array, got " + shortJson(*params));
+            return fail(error, file, "parameters: expected an array, got " + detail::describeJson(*params));
         for (size_t i = 0; i < params->size(); ++i) {
             const Json& p = (*params)[i];
             const std::string where = "parameters[" + std::to_string(i) + "]";
             if (!p.is_object())
-                return fail(error, file, where + ": expected an object, got " + shortJson(p));
+                return fail(error, file, where + ": expected an object, got " + detail::describeJson(p));
             Parameter param;
             std::string groupName;
             if (!readName(p, "name", where, file, param.name, error) ||

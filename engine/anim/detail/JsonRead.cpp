@@ -1,5 +1,7 @@
 #include "engine/anim/detail/JsonRead.h"
 
+#include "engine/core/Codec.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -11,8 +13,7 @@ constexpr int kVersion = 1;
 
 std::string describe(const Json& j)
 {
-    std::string s = j.dump();
-    return s.size() > 40 ? s.substr(0, 37) + "..." : s;
+    return detail::describeJson(j);
 }
 
 std::string describeNumber(float v)
