@@ -26,12 +26,15 @@ std::unique_ptr<eng::Engine> makeScene(int sprites)
         {{"name", "Cam"},
          {"components", {{{"type", "Camera"}, {"orthographicSize", 7.15}, {"pixelPerfect", true}}}}});
     // Half of them on screen, half to the right of it (culled).
-    for (int i = 0; i < sprites; ++i)
+    for (int i = 0; i < sprites; ++i) {
+        std::string name = "S";
+        name += std::to_string(i); // (a literal + temporary here trips a false -Wrestrict in GCC 12)
         doc["objects"].push_back(
-            {{"name", "S" + std::to_string(i)},
+            {{"name", name},
              {"position", {float(i % 60) * 0.5f - 12, float(i / 60 % 28) * 0.5f - 7}},
              {"components",
               {{{"type", "SpriteRenderer"}, {"sprite", names[i % 4]}, {"orderInLayer", i % 5}}}}});
+    }
     if (!eng::loadSceneObjects(e->scene(), doc, "bench", error))
         return nullptr;
     e->frame(0.02f);
