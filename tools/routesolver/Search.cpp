@@ -1,6 +1,8 @@
 #include "Search.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <queue>
 
 namespace routesolver {
@@ -97,6 +99,11 @@ bool Search::run(const Spot& start, int goalRoom, double deadline, SearchResult&
         ++out.simulations;
         out.frames += r.landing.frames;
         const Landing& l = r.landing;
+        if (std::getenv("ROUTESOLVER_DEBUG"))
+            std::fprintf(stderr, "task %d %s -> result %d (%.2f, %.2f) room %d support %d,%d..%d,%d frames %d\n",
+                         r.id, describeAction(tasks[size_t(r.id)].action).c_str(), int(l.result), l.spot.x,
+                         l.spot.y, l.spot.room, l.spot.support.minX, l.spot.support.minY, l.spot.support.maxX,
+                         l.spot.support.maxY, l.frames);
         if (l.result != Landing::Result::Rested || l.spot.room < 0)
             continue;
         const auto [index, isNew] = known.add(l.spot);

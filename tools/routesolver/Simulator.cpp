@@ -129,6 +129,7 @@ void Simulator::step()
             recorder_->add(frame_, std::string(c.held ? "hold " : "release ") + keyName(c.key));
     }
     pending_.clear();
+    lastX_ = heroPosition().x;
     engine_->frame(kFrameTime);
 }
 
@@ -160,6 +161,7 @@ void Simulator::placeAtStart(float x, float y)
     for (const KeyChange& c : pending_)
         in.setKey(c.key, c.held, 1);
     pending_.clear();
+    lastX_ = heroPosition().x;
     engine_->frame(kFrameTime);
 }
 
@@ -194,7 +196,7 @@ bool Simulator::isResting() const
             return false;
     return coll_->onGround && m.canMove && !m.Stunned && !m.HOHO && !m.Sit && !m.wallJumped && !m.isHitted &&
            m.jumpForce == 5 && m.GetThePower && engine_->input().getAxis("Horizontal") == 0 &&
-           std::fabs(v.x) < 0.05f && std::fabs(v.y) < 0.05f;
+           std::fabs(v.x) < 0.5f && std::fabs(v.y) < 0.05f && std::fabs(heroPosition().x - lastX_) < 0.01f;
 }
 
 Spot Simulator::here() const

@@ -86,6 +86,9 @@ public:
 
     // The hero's spot as it stands now (room -1 and an empty support when in the air).
     Spot here() const;
+    // On the ground, able to walk, no charge, bounce or stun, no key held, and still. "Still" allows
+    // the keyboard's steering creep: once a key-driven walk has ended, the controller's steering value
+    // may alternate around 0 for good, moving the hero by a few thousandths of a unit per frame.
     bool isResting() const;
 
 private:
@@ -111,6 +114,7 @@ private:
     std::vector<eng::Bounds> rooms_;
     std::vector<std::string> boundaryPaths_;
     float bottom_ = 0;
+    float lastX_ = 0; // the hero's x before the last frame
     bool hasSavePoint_ = false;
 };
 
