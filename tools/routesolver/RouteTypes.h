@@ -27,8 +27,8 @@ struct Spot {
 struct Action {
     enum class Kind : int8_t { Walk, Jump };
     Kind kind = Kind::Jump;
-    int8_t dir = 0;      // -1 left, 0 straight, +1 right
-    int16_t amount = 5;  // walk: frames; jump: charge level
+    int8_t dir = 0;     // -1 left, 0 straight, +1 right
+    int16_t amount = 5; // walk: frames; jump: charge level
     bool operator==(const Action&) const = default;
 };
 

@@ -14,7 +14,10 @@ std::string scriptNumber(float v)
     return std::string(buf, end);
 }
 
-void ScriptRecorder::comment(const std::string& text) { comments_.push_back("# " + text); }
+void ScriptRecorder::comment(const std::string& text)
+{
+    comments_.push_back("# " + text);
+}
 
 void ScriptRecorder::add(long long frame, const std::string& action)
 {

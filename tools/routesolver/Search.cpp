@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <queue>
 
 namespace routesolver {
@@ -15,13 +14,15 @@ double nowSeconds()
 const std::vector<Action>& actionsToTry()
 {
     static const std::vector<Action> actions = [] {
+        // Gentle first: when two actions reach the same spot, the one tried first stands for it, so
+        // the route prefers a walk to a full jump that comes down hard on the same floor.
         std::vector<Action> a;
-        for (int level : {29, 23, 17, 11, 5})
-            for (int dir : {1, -1, 0})
-                a.push_back({Action::Kind::Jump, int8_t(dir), int16_t(level)});
         for (int frames : {6, 12, 25, 50, 250})
             for (int dir : {1, -1})
                 a.push_back({Action::Kind::Walk, int8_t(dir), int16_t(frames)});
+        for (int level : {5, 11, 17, 23, 29})
+            for (int dir : {1, -1, 0})
+                a.push_back({Action::Kind::Jump, int8_t(dir), int16_t(level)});
         return a;
     }();
     return actions;
@@ -34,19 +35,24 @@ struct Node {
     int parent = -1;
     Action via;
     bool hard = false;
+    int hardLandings = 0; // on the way from the start
     int depth = 0;
 };
 
 struct Pending {
     float y;
+    int hardLandings;
     int depth;
     int node;
     int action;
-    // The queue pops the largest: higher first, then shallower, then the earlier action.
+    // The queue pops the largest: higher first, then fewer hard landings, then shallower, then the
+    // earlier action.
     bool operator<(const Pending& o) const
     {
         if (y != o.y)
             return y < o.y;
+        if (hardLandings != o.hardLandings)
+            return hardLandings > o.hardLandings;
         if (depth != o.depth)
             return depth > o.depth;
         if (node != o.node)
@@ -69,14 +75,14 @@ bool Search::run(const Spot& start, int goalRoom, double deadline, SearchResult&
         nodes.push_back(n);
         const int id = int(nodes.size()) - 1;
         for (int a = 0; a < actionCount; ++a)
-            queue.push({n.spot.y, n.depth, id, a});
+            queue.push({n.spot.y, n.hardLandings, n.depth, id, a});
         if (n.spot.y > out.highest.y)
             out.highest = n.spot;
     };
     known.add(start);
-    addNode({start, -1, {}, false, 0});
+    addNode({start, -1, {}, false, 0, 0});
 
-    std::vector<Task> tasks;    // by task id
+    std::vector<Task> tasks;   // by task id
     std::vector<int> taskNode; // by task id: the node the task starts from
     int goalNode = -1;
     while (goalNode < 0) {
@@ -99,8 +105,9 @@ bool Search::run(const Spot& start, int goalRoom, double deadline, SearchResult&
         ++out.simulations;
         out.frames += r.landing.frames;
         const Landing& l = r.landing;
-        if (std::getenv("ROUTESOLVER_DEBUG"))
-            std::fprintf(stderr, "task %d %s -> result %d (%.2f, %.2f) room %d support %d,%d..%d,%d frames %d\n",
+        if (verbose_)
+            std::fprintf(stderr,
+                         "task %d %s -> result %d (%.2f, %.2f) room %d support %d,%d..%d,%d frames %d\n",
                          r.id, describeAction(tasks[size_t(r.id)].action).c_str(), int(l.result), l.spot.x,
                          l.spot.y, l.spot.room, l.spot.support.minX, l.spot.support.minY, l.spot.support.maxX,
                          l.spot.support.maxY, l.frames);
@@ -111,7 +118,9 @@ bool Search::run(const Spot& start, int goalRoom, double deadline, SearchResult&
             continue;
         (void)index;
         const int parent = taskNode[size_t(r.id)];
-        addNode({l.spot, parent, tasks[size_t(r.id)].action, l.hard, nodes[size_t(parent)].depth + 1});
+        const Node& from = nodes[size_t(parent)];
+        addNode({l.spot, parent, tasks[size_t(r.id)].action, l.hard, from.hardLandings + (l.hard ? 1 : 0),
+                 from.depth + 1});
         if (l.spot.room == goalRoom)
             goalNode = int(nodes.size()) - 1;
     }
@@ -130,7 +139,8 @@ bool Search::run(const Spot& start, int goalRoom, double deadline, SearchResult&
     out.found = true;
     for (int n = goalNode; nodes[size_t(n)].parent >= 0; n = nodes[size_t(n)].parent) {
         const Node& node = nodes[size_t(n)];
-        out.steps.insert(out.steps.begin(), {nodes[size_t(node.parent)].spot, node.via, node.spot, node.hard});
+        out.steps.insert(out.steps.begin(),
+                         {nodes[size_t(node.parent)].spot, node.via, node.spot, node.hard});
     }
     return true;
 }

@@ -2,8 +2,8 @@
 // Best-first search for a way up. Nodes are standing spots; from each spot every action of
 // actionsToTry() is simulated by the workers (teleport, act, run to rest), and each landing that does
 // not merge with a known spot becomes a new node. The highest spot is expanded first (then the one
-// reached in fewer steps), so the search climbs greedily and falls back on lower spots only when
-// the higher ones lead nowhere new. It ends at the first landing in the goal room.
+// reached with fewer hard landings, then in fewer steps), so the search climbs greedily and falls back on
+// lower spots only when the higher ones lead nowhere new. It ends at the first landing in the goal room.
 #include "RouteTypes.h"
 #include "SpotSet.h"
 #include "WorkerPool.h"
@@ -36,7 +36,11 @@ struct SearchResult {
 
 class Search {
 public:
-    Search(WorkerPool& pool, float mergeDistance) : pool_(pool), merge_(mergeDistance) {}
+    // `verbose`: one line per simulation on stderr.
+    Search(WorkerPool& pool, float mergeDistance, bool verbose = false)
+        : pool_(pool), merge_(mergeDistance), verbose_(verbose)
+    {
+    }
 
     // Searches from `start` until a landing in `goalRoom`, until every spot is expanded, or until
     // `deadline` (steady-clock seconds, see nowSeconds()) passes. False with one line when a worker fails.
@@ -45,6 +49,7 @@ public:
 private:
     WorkerPool& pool_;
     float merge_;
+    bool verbose_;
 };
 
 // Seconds on the steady clock.

@@ -26,14 +26,21 @@ using Key = eng::Input::Key;
 const char* keyName(Key k)
 {
     switch (k) {
-    case Key::Left: return "Left";
-    case Key::Right: return "Right";
-    case Key::Jump: return "Jump";
-    default: return "Up";
+    case Key::Left:
+        return "Left";
+    case Key::Right:
+        return "Right";
+    case Key::Jump:
+        return "Jump";
+    default:
+        return "Up";
     }
 }
 
-int32_t hundredths(float v) { return int32_t(std::lround(v * 100.0f)); }
+int32_t hundredths(float v)
+{
+    return int32_t(std::lround(v * 100.0f));
+}
 
 } // namespace
 
@@ -107,7 +114,10 @@ int Simulator::roomAt(float x, float y) const
     return -1;
 }
 
-eng::Vec2 Simulator::heroPosition() const { return eng::Vec2(hero_->position()); }
+eng::Vec2 Simulator::heroPosition() const
+{
+    return eng::Vec2(hero_->position());
+}
 
 void Simulator::press(Key k, bool held)
 {
@@ -208,8 +218,9 @@ Spot Simulator::here() const
     s.room = roomAt(p.x, p.y);
     const eng::PhysicsWorld* world = engine_->scene().system<eng::PhysicsWorld>();
     const eng::Collider* under =
-        world ? world->overlapCircle(p + coll_->bottomOffset, game::Collision::kFeetRadius, coll_->groundLayer)
-              : nullptr;
+        world
+            ? world->overlapCircle(p + coll_->bottomOffset, game::Collision::kFeetRadius, coll_->groundLayer)
+            : nullptr;
     if (under) {
         const eng::Bounds b = under->bounds();
         s.support = {hundredths(b.min.x), hundredths(b.min.y), hundredths(b.max.x), hundredths(b.max.y)};

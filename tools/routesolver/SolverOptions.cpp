@@ -35,7 +35,9 @@ bool toInt(const std::string& s, long lo, long hi, int& out)
 const char* solverHelp()
 {
     return "usage: emberleap_routesolver --scene NAME [--from start|respawn|X,Y] [--to-room N | --to-top]\n"
-           "                             [--script OUT.script] [--data-dir DIR] [--budget SECONDS] [--jobs N]\n"
+           "                             [--script OUT.script] [--data-dir DIR] [--budget SECONDS] [--jobs "
+           "N]\n"
+           "                             [--verbose]\n"
            "Searches a way up through the rooms with the game's own hero and physics, prints it room by\n"
            "room and writes it as an input script for `emberleap --headless --dt 0.02 --ads never`.\n"
            "  --from      where the run starts: the scene's start (default), the respawn point, or X,Y\n"
@@ -44,6 +46,7 @@ const char* solverHelp()
            "  --data-dir  progress folder the run starts from (workers play on copies); default: empty\n"
            "  --budget    wall-clock seconds for the search (default 600)\n"
            "  --jobs      worker processes (default 2)\n"
+           "  --verbose   one line per simulated action on stderr\n"
            "Exit status: 0 route found, 1 no route (prints the highest room reached), 2 bad command line,\n"
            "3 bad scene or asset.\n";
 }
@@ -65,6 +68,8 @@ std::optional<SolverOptions> parseSolverCommandLine(int argc, const char* const*
         std::string v;
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--verbose") {
+            o.verbose = true;
         } else if (arg == "--to-top") {
             toTop = true;
         } else if (arg == "--scene") {

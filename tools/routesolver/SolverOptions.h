@@ -1,7 +1,7 @@
 #pragma once
 // The route solver's command line:
 //   emberleap_routesolver --scene NAME [--from start|respawn|X,Y] [--to-room N | --to-top]
-//                         [--script OUT.script] [--data-dir DIR] [--budget SECONDS] [--jobs N]
+//                         [--script OUT.script] [--data-dir DIR] [--budget SECONDS] [--jobs N] [--verbose]
 // parseSolverCommandLine() fills SolverOptions or gives one line for exit status 2.
 #include <optional>
 #include <string>
@@ -17,6 +17,7 @@ struct SolverOptions {
     std::string dataDir;        // empty: progress in memory only
     double budget = 600;        // seconds of wall time for the searches
     int jobs = 2;               // worker processes
+    bool verbose = false;       // one line per simulation on stderr
     bool help = false;
 };
 

@@ -82,7 +82,10 @@ struct Ready {
 
 } // namespace
 
-WorkerPool::~WorkerPool() { stop(); }
+WorkerPool::~WorkerPool()
+{
+    stop();
+}
 
 bool WorkerPool::start(int jobs, const SimConfig& config, std::string& error)
 {
@@ -102,7 +105,8 @@ bool WorkerPool::start(int jobs, const SimConfig& config, std::string& error)
                             .string();
             std::filesystem::remove_all(w.dataDir, ec);
             if (std::filesystem::exists(config.dataDir))
-                std::filesystem::copy(config.dataDir, w.dataDir, std::filesystem::copy_options::recursive, ec);
+                std::filesystem::copy(config.dataDir, w.dataDir, std::filesystem::copy_options::recursive,
+                                      ec);
             own.dataDir = w.dataDir;
         }
         pid_t pid = ::fork();
@@ -140,7 +144,10 @@ bool WorkerPool::start(int jobs, const SimConfig& config, std::string& error)
     return true;
 }
 
-bool WorkerPool::hasIdle() const { return busyCount() < size(); }
+bool WorkerPool::hasIdle() const
+{
+    return busyCount() < size();
+}
 
 int WorkerPool::busyCount() const
 {

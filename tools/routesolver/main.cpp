@@ -133,7 +133,7 @@ int main(int argc, char** argv)
 
     std::printf("route through %s from %s in room %d to room %d (boundary %s)\n", opts->scene.c_str(),
                 at(first.spot).c_str(), first.spot.room, goal, sim.boundaryPath(goal).c_str());
-    Search search(pool, kMergeDistance);
+    Search search(pool, kMergeDistance, opts->verbose);
     std::vector<RouteStep> done;
     Spot here = first.spot;
     Spot highest = here;
@@ -190,8 +190,9 @@ int main(int argc, char** argv)
         hard += s.hard ? 1 : 0;
     const double wall = nowSeconds() - began;
     if (found) {
-        std::printf("reached room %d at %s: %zu steps, %lld frames (%.1f s of play), %d hard landings\n", goal,
-                    at(here).c_str(), done.size(), lastFrame, double(lastFrame) * Simulator::kFrameTime, hard);
+        std::printf("reached room %d at %s: %zu steps, %lld frames (%.1f s of play), %d hard landings\n",
+                    goal, at(here).c_str(), done.size(), lastFrame, double(lastFrame) * Simulator::kFrameTime,
+                    hard);
     } else {
         std::printf("no route to room %d: highest room reached %d at %s; stuck at %s in room %d: %s\n", goal,
                     highest.room, at(highest).c_str(), at(here).c_str(), here.room, stuck.c_str());

@@ -2,7 +2,7 @@
 """Builds a tall test world for timing the route solver: the six-room test world's pattern stacked
 to ROOMS rooms, in a copy of the built asset folder (everything else linked, not copied).
 
-    tall_world.py BUILT_ASSETS OUT_ASSETS ROOMS
+    tall_world.py BUILT_ASSETS OUT_ASSETS ROOMS [--save-point]
     EMBERLEAP_ASSETS=OUT_ASSETS emberleap_routesolver --scene tallworld --jobs 2
 """
 import copy
@@ -12,9 +12,10 @@ import sys
 
 
 def main():
-    if len(sys.argv) != 4:
-        sys.exit("usage: tall_world.py BUILT_ASSETS OUT_ASSETS ROOMS")
+    if len(sys.argv) not in (4, 5) or sys.argv[4:] not in ([], ["--save-point"]):
+        sys.exit("usage: tall_world.py BUILT_ASSETS OUT_ASSETS ROOMS [--save-point]")
     src, out, rooms = sys.argv[1], sys.argv[2], int(sys.argv[3])
+    save_point = len(sys.argv) == 5
     os.makedirs(out, exist_ok=True)
     for entry in os.listdir(src):
         if entry in ("scenes", "maps"):
@@ -75,12 +76,17 @@ def main():
         json.dump(tall, f)
 
     with open(os.path.join(src, "scenes", "testworld.json")) as f:
-        scene = f.read().replace("maps/testworld.tmj", "maps/tallworld.tmj")
+        scene = json.loads(f.read().replace("maps/testworld.tmj", "maps/tallworld.tmj"))
+    if save_point:
+        # As in the game world: the hero is placed from the progress store before the first frame.
+        for o in scene["objects"]:
+            if o.get("name") == "LevelManager":
+                o["components"].append({"type": "SavePoint", "Player": "/Player", "Timer": 60})
     path = os.path.join(out, "scenes", "tallworld.json")
     if os.path.lexists(path):
         os.remove(path)
     with open(path, "w") as f:
-        f.write(scene)
+        json.dump(scene, f, indent=1)
 
 
 if __name__ == "__main__":
