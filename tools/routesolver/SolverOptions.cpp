@@ -43,7 +43,7 @@ const char* solverHelp()
            "  --from      where the run starts: the scene's start (default), the respawn point, or X,Y\n"
            "  --to-room   the room to reach; --to-top (default): the last room\n"
            "  --script    write the route as an input script\n"
-           "  --data-dir  progress folder the run starts from (workers play on copies); default: empty\n"
+           "  --data-dir  progress folder the run starts from (read, never written); default: empty\n"
            "  --budget    wall-clock seconds for the search (default 600)\n"
            "  --jobs      worker processes (default 2)\n"
            "  --verbose   one line per simulated action on stderr\n"

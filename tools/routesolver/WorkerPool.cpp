@@ -82,6 +82,24 @@ struct Ready {
 
 } // namespace
 
+std::string copyProgressFolder(const std::string& dir, const std::string& tag)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path copy =
+        fs::temp_directory_path(ec) / ("emberleap_routesolver_" + std::to_string(::getpid()) + "_" + tag);
+    fs::remove_all(copy, ec);
+    if (fs::exists(dir, ec))
+        fs::copy(dir, copy, fs::copy_options::recursive, ec);
+    return copy.string();
+}
+
+void removeProgressCopy(const std::string& copy)
+{
+    std::error_code ec;
+    std::filesystem::remove_all(copy, ec);
+}
+
 WorkerPool::~WorkerPool()
 {
     stop();
@@ -98,15 +116,7 @@ bool WorkerPool::start(int jobs, const SimConfig& config, std::string& error)
         Worker w;
         SimConfig own = config;
         if (!config.dataDir.empty()) {
-            // Each worker plays on its own copy of the progress folder.
-            std::error_code ec;
-            w.dataDir = (std::filesystem::temp_directory_path() /
-                         ("emberleap_routesolver_" + std::to_string(::getpid()) + "_" + std::to_string(i)))
-                            .string();
-            std::filesystem::remove_all(w.dataDir, ec);
-            if (std::filesystem::exists(config.dataDir))
-                std::filesystem::copy(config.dataDir, w.dataDir, std::filesystem::copy_options::recursive,
-                                      ec);
+            w.dataDir = copyProgressFolder(config.dataDir.string(), "worker" + std::to_string(i));
             own.dataDir = w.dataDir;
         }
         pid_t pid = ::fork();
@@ -205,10 +215,8 @@ void WorkerPool::stop()
     for (Worker& w : workers_) {
         int status = 0;
         ::waitpid(w.pid, &status, 0);
-        if (!w.dataDir.empty()) {
-            std::error_code ec;
-            std::filesystem::remove_all(w.dataDir, ec);
-        }
+        if (!w.dataDir.empty())
+            removeProgressCopy(w.dataDir);
     }
     workers_.clear();
 }

@@ -23,6 +23,12 @@ struct Result {
     Landing landing;
 };
 
+// Copies the progress folder `dir` (when it exists) to a fresh temporary folder named after this
+// process and `tag`, and returns the copy's path: the solver's runs never write the original.
+std::string copyProgressFolder(const std::string& dir, const std::string& tag);
+// Removes a folder made by copyProgressFolder.
+void removeProgressCopy(const std::string& copy);
+
 class WorkerPool {
 public:
     WorkerPool() = default;

@@ -98,6 +98,17 @@ int main(int argc, char** argv)
     WorkerPool pool;
     if (!pool.start(opts->jobs, config, error))
         return fail(kExitBadAsset, error);
+    // This run plays on its own copy too: the replay starts from the folder as it was.
+    struct Copy {
+        std::string path;
+        ~Copy()
+        {
+            if (!path.empty())
+                removeProgressCopy(path);
+        }
+    } ownProgress;
+    if (!opts->dataDir.empty())
+        config.dataDir = ownProgress.path = copyProgressFolder(opts->dataDir, "run");
     Simulator sim;
     if (!sim.load(config, error))
         return fail(kExitBadAsset, error);
@@ -123,7 +134,9 @@ int main(int argc, char** argv)
     script.comment("Route through " + opts->scene + " to room " + std::to_string(goal) +
                    ", written by emberleap_routesolver.");
     script.comment("Replay: emberleap --headless --dt 0.02 --ads never --scene " + opts->scene +
-                   " --data-dir EMPTY_DIR --input THIS_FILE");
+                   " --data-dir " +
+                   (opts->dataDir.empty() ? std::string("EMPTY_DIR") : "COPY_OF_" + opts->dataDir) +
+                   " --input THIS_FILE");
     sim.setRecorder(&script);
     sim.placeAtStart(fromX, fromY);
     Landing first = sim.settle();
