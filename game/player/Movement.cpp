@@ -277,6 +277,32 @@ void Movement::release(float x)
     JumpBDown = false;
 }
 
+void Movement::resetMotion()
+{
+    stopAllRoutines();
+    jumpForce = 5;
+    XForce = 40;
+    YForce = 8;
+    XOn = 0;
+    canMove = false;
+    wallJumped = wallhit = HOHO = Sit = Attack = borderJump = isHitted = false;
+    GetThePower = true;
+    Stunned = false;
+    JumpBDown = JumpBUp = false;
+    rightPressed = leftPressed = false;
+    Fallen = isFalling = Fall = offhit = false;
+    inputValue = 0;
+    if (Fire)
+        Fire->setActive(false);
+    stopSound("Charge");
+    if (rb) {
+        setConstraints(false);
+        rb->setVelocity(eng::Vec2(0, 0));
+    }
+    if (PlayerCollider)
+        PlayerCollider->setEnabled(true);
+}
+
 void Movement::Walk(float speedValue)
 {
     if (!canMove)

@@ -74,6 +74,11 @@ public:
     void JumpButton_Down() { JumpBDown = true; }
     void JumpButton_Up();
 
+    // Puts the hero at rest where it stands: no charge, bounce, fall, stun or knock-back, steering at
+    // 0, body still, and none of its routines waiting. Hit points, fall count, death and the power-up
+    // stay. For tools and tests that move the hero by hand; call it between frames.
+    void resetMotion();
+
     void Walk(float speedValue);
     void SlipperyFloor(float value);
     void Jump(eng::Vec2 dir, int wall);

@@ -1,0 +1,121 @@
+#pragma once
+// Drives one headless engine with the game loaded, the way the app does: per frame the input edges
+// are cleared, the keys of that frame are set (as a script would set them), then one frame of 0.02 s
+// runs. It knows the scene's hero and rooms, tells when the hero rests, and performs actions from
+// rest. A recorder, when attached, receives every key change with its frame number, so a
+// continuous run can be written out as a script that `emberleap --headless --dt 0.02` replays.
+//
+// One Simulator per process: the game keeps class-wide flags (the room check flag, single
+// instances), so two loaded scenes in one process would disturb each other.
+#include "RouteTypes.h"
+#include "ScriptRecorder.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/platform/Engine.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+class Body2D;
+class Object;
+} // namespace eng
+
+namespace game {
+class Collision;
+class Movement;
+} // namespace game
+
+namespace routesolver {
+
+struct SimConfig {
+    std::filesystem::path assetDir;
+    std::filesystem::path dataDir; // empty: progress in memory only
+    std::string scene;
+};
+
+class Simulator {
+public:
+    static constexpr float kFrameTime = 0.02f;
+    // Consecutive resting frames before a landing counts as rest.
+    static constexpr int kRestFrames = 3;
+    // Frames an action may take from its first input to rest.
+    static constexpr int kMaxActionFrames = 900;
+
+    Simulator();
+    ~Simulator();
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    // Starts the engine and loads the scene; false with one line (no hero tagged "Player", no
+    // LevelManager with rooms, a broken asset).
+    bool load(const SimConfig& config, std::string& error);
+
+    void setRecorder(ScriptRecorder* r) { recorder_ = r; }
+    // The number of the next frame to run (frames count from 1).
+    long long nextFrame() const { return frame_ + 1; }
+
+    int roomCount() const { return int(rooms_.size()); }
+    // The room whose box holds `x, y` strictly, or -1.
+    int roomAt(float x, float y) const;
+    // The object path of room n's boundary object (active while the hero is in the room).
+    const std::string& boundaryPath(int room) const { return boundaryPaths_[size_t(room)]; }
+    // The lowest point of any room: below it the hero is lost.
+    float worldBottom() const { return bottom_; }
+    // True when the scene places the hero from the progress store before its first frame.
+    bool hasSavePoint() const { return hasSavePoint_; }
+    // Where the scene put the hero.
+    eng::Vec2 heroPosition() const;
+    // The hero's object path, as scripts name it.
+    const std::string& heroPath() const { return heroPath_; }
+
+    // The first frame's placement, before any frame has run: the progress keys that the scene's save
+    // point reads (when it has one) and a teleport, recorded as script lines for frame 1; then runs
+    // frame 1.
+    void placeAtStart(float x, float y);
+    // Search only (not recordable): moves the hero to `spot`, activates its rooms and puts it at rest.
+    void teleport(const Spot& spot);
+
+    // Runs frames with no key held until the hero rests (Rested), dies, falls out of the world or
+    // `maxFrames` pass (Lost).
+    Landing settle(int maxFrames = kMaxActionFrames);
+    // Performs `a` from rest and runs until the hero rests again.
+    Landing perform(const Action& a);
+
+    // The hero's spot as it stands now (room -1 and an empty support when in the air).
+    Spot here() const;
+    // On the ground, able to walk, no charge, bounce or stun, no key held, and still. "Still" allows
+    // the keyboard's steering creep: once a key-driven walk has ended, the controller's steering value
+    // may alternate around 0 for good, moving the hero by a few thousandths of a unit per frame.
+    bool isResting() const;
+
+private:
+    void press(eng::Input::Key k, bool held);
+    void step();
+    bool isDead() const;
+
+    std::unique_ptr<eng::Engine> engine_;
+    ScriptRecorder* recorder_ = nullptr;
+    long long frame_ = 0;
+    struct KeyChange {
+        eng::Input::Key key;
+        bool held;
+    };
+    std::vector<KeyChange> pending_;
+    bool held_[size_t(eng::Input::Key::Count)] = {};
+
+    eng::Ref<eng::Object> hero_;
+    eng::Ref<game::Movement> move_;
+    eng::Ref<game::Collision> coll_;
+    eng::Ref<eng::Body2D> body_;
+    std::string heroPath_;
+    std::vector<eng::Bounds> rooms_;
+    std::vector<std::string> boundaryPaths_;
+    float bottom_ = 0;
+    float lastX_ = 0; // the hero's x before the last frame
+    bool hasSavePoint_ = false;
+};
+
+} // namespace routesolver

@@ -1,0 +1,224 @@
+#include "WorkerPool.h"
+
+#include "engine/core/Log.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cassert>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <type_traits>
+
+namespace routesolver {
+namespace {
+
+static_assert(std::is_trivially_copyable_v<Task> && std::is_trivially_copyable_v<Result>);
+
+bool writeAll(int fd, const void* data, size_t n)
+{
+    const char* p = static_cast<const char*>(data);
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return false;
+        p += w;
+        n -= size_t(w);
+    }
+    return true;
+}
+
+bool readAll(int fd, void* data, size_t n)
+{
+    char* p = static_cast<char*>(data);
+    while (n > 0) {
+        ssize_t r = ::read(fd, p, n);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return false;
+        p += r;
+        n -= size_t(r);
+    }
+    return true;
+}
+
+// The load report a worker sends once: ok, or one line of error.
+struct Ready {
+    bool ok = false;
+    char error[480] = {};
+};
+
+[[noreturn]] void runWorker(int in, int out, const SimConfig& config)
+{
+    eng::Log::setMinLevel(eng::LogLevel::Error);
+    Simulator sim;
+    Ready ready;
+    std::string error;
+    ready.ok = sim.load(config, error);
+    std::strncpy(ready.error, error.c_str(), sizeof ready.error - 1);
+    if (!writeAll(out, &ready, sizeof ready) || !ready.ok)
+        _exit(1);
+    Task t;
+    while (readAll(in, &t, sizeof t)) {
+        sim.teleport(t.from);
+        Result r;
+        r.id = t.id;
+        r.landing = sim.settle(60);
+        if (r.landing.result == Landing::Result::Rested)
+            r.landing = sim.perform(t.action);
+        else
+            r.landing.result = Landing::Result::Lost; // the spot does not hold the hero
+        if (!writeAll(out, &r, sizeof r))
+            break;
+    }
+    _exit(0);
+}
+
+} // namespace
+
+std::string copyProgressFolder(const std::string& dir, const std::string& tag)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path copy =
+        fs::temp_directory_path(ec) / ("emberleap_routesolver_" + std::to_string(::getpid()) + "_" + tag);
+    fs::remove_all(copy, ec);
+    if (fs::exists(dir, ec))
+        fs::copy(dir, copy, fs::copy_options::recursive, ec);
+    return copy.string();
+}
+
+void removeProgressCopy(const std::string& copy)
+{
+    std::error_code ec;
+    std::filesystem::remove_all(copy, ec);
+}
+
+WorkerPool::~WorkerPool()
+{
+    stop();
+}
+
+bool WorkerPool::start(int jobs, const SimConfig& config, std::string& error)
+{
+    for (int i = 0; i < jobs; ++i) {
+        int down[2], up[2];
+        if (::pipe(down) != 0 || ::pipe(up) != 0) {
+            error = std::string("cannot make a pipe for a worker: ") + std::strerror(errno);
+            return false;
+        }
+        Worker w;
+        SimConfig own = config;
+        if (!config.dataDir.empty()) {
+            w.dataDir = copyProgressFolder(config.dataDir.string(), "worker" + std::to_string(i));
+            own.dataDir = w.dataDir;
+        }
+        pid_t pid = ::fork();
+        if (pid < 0) {
+            error = std::string("cannot start a worker: ") + std::strerror(errno);
+            return false;
+        }
+        if (pid == 0) {
+            ::close(down[1]);
+            ::close(up[0]);
+            for (const Worker& other : workers_) {
+                ::close(other.toWorker);
+                ::close(other.fromWorker);
+            }
+            runWorker(down[0], up[1], own);
+        }
+        ::close(down[0]);
+        ::close(up[1]);
+        w.pid = pid;
+        w.toWorker = down[1];
+        w.fromWorker = up[0];
+        workers_.push_back(w);
+    }
+    for (Worker& w : workers_) {
+        Ready ready;
+        if (!readAll(w.fromWorker, &ready, sizeof ready)) {
+            error = "a worker ended while loading the scene";
+            return false;
+        }
+        if (!ready.ok) {
+            error = ready.error;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WorkerPool::hasIdle() const
+{
+    return busyCount() < size();
+}
+
+int WorkerPool::busyCount() const
+{
+    int n = 0;
+    for (const Worker& w : workers_)
+        n += w.busy ? 1 : 0;
+    return n;
+}
+
+void WorkerPool::submit(const Task& t)
+{
+    for (Worker& w : workers_)
+        if (!w.busy) {
+            w.busy = writeAll(w.toWorker, &t, sizeof t);
+            assert(w.busy);
+            return;
+        }
+    assert(false && "no idle worker");
+}
+
+bool WorkerPool::collect(Result& out, std::string& error)
+{
+    std::vector<pollfd> fds;
+    std::vector<Worker*> who;
+    for (Worker& w : workers_)
+        if (w.busy) {
+            fds.push_back({w.fromWorker, POLLIN, 0});
+            who.push_back(&w);
+        }
+    assert(!fds.empty());
+    while (::poll(fds.data(), nfds_t(fds.size()), -1) < 0)
+        if (errno != EINTR) {
+            error = std::string("waiting for workers: ") + std::strerror(errno);
+            return false;
+        }
+    for (size_t i = 0; i < fds.size(); ++i)
+        if (fds[i].revents != 0) {
+            who[i]->busy = false;
+            if (!readAll(fds[i].fd, &out, sizeof out)) {
+                error = "a worker ended unexpectedly (pid " + std::to_string(who[i]->pid) + ")";
+                return false;
+            }
+            return true;
+        }
+    error = "no worker answered";
+    return false;
+}
+
+void WorkerPool::stop()
+{
+    for (Worker& w : workers_) {
+        ::close(w.toWorker); // the worker's read ends and it leaves its loop
+        ::close(w.fromWorker);
+    }
+    for (Worker& w : workers_) {
+        int status = 0;
+        ::waitpid(w.pid, &status, 0);
+        if (!w.dataDir.empty())
+            removeProgressCopy(w.dataDir);
+    }
+    workers_.clear();
+}
+
+} // namespace routesolver

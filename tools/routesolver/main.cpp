@@ -1,0 +1,218 @@
+// emberleap_routesolver: finds a way up through the rooms of a scene with the game's own hero,
+// components and physics, prints it room by room and writes it as an input script.
+//
+// How it works
+// - Worker processes (--jobs) each load the scene headless through the same Engine and asset folder
+//   as the game. A task is one action from one standing spot: the worker teleports the hero there,
+//   raises the room check so the spot's rooms are active, clears the hero's motion state
+//   (Movement::resetMotion), lets it come to rest, performs the action and runs until the hero rests
+//   again (on the ground, still, not stunned, no charge, for a few frames) or is lost.
+// - Actions (Search.h): jumps at the charge levels 5, 11, 17, 23 and 29 (the levels in between fly
+//   like the one below), straight and to both sides, and walks of a few lengths both ways (a walk
+//   lets go of the key once the hero is airborne, so long walks step off edges).
+// - Search: best-first over standing spots, the highest first; a landing within a short distance of
+//   a known spot on the same support merges with it. The search ends at the first rest in the goal
+//   room, when nothing is left to expand, or when the budget runs out.
+// - Closed loop: teleports leave Box2D's contact caches and warm starting different from a
+//   continuous run, so the route is re-simulated in this process in one run from the real start
+//   (the frame-1 placement is the only teleport). Each step starts as soon as the hero rests; when a
+//   landing differs from the plan (another support, or farther than the merge distance), the search
+//   runs again from where the hero actually rests. The written script is exactly what that run
+//   did: frame-1 placement, then hold/release lines at --dt 0.02, then quit.
+// - "start" is where a new run begins: the game's start position when the scene has a save point
+//   (it places the hero from the progress keys that New Game writes), else where the scene puts
+//   the hero. "respawn" is the fixed respawn point. The goal is resting anywhere in the goal room.
+//
+// Known limit: moving platforms and enemies are simulated but not predicted: the search sees them
+// wherever they happen to be in each worker, and the closed loop corrects what that gets wrong.
+#include "Search.h"
+#include "SolverOptions.h"
+#include "SpotSet.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
+#include "game/world/ProgressKeys.h"
+
+#include <signal.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace routesolver;
+
+constexpr int kExitNotFound = 1;
+constexpr int kExitBadCommandLine = 2;
+constexpr int kExitBadAsset = 3;
+constexpr float kMergeDistance = 0.4f;
+constexpr int kMaxReplans = 40;
+
+std::string at(const Spot& s)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "(%.2f, %.2f)", s.x, s.y);
+    return buf;
+}
+
+void printRoute(const std::vector<RouteStep>& steps)
+{
+    int room = -2;
+    for (const RouteStep& s : steps) {
+        if (s.from.room != room) {
+            room = s.from.room;
+            std::printf("room %d\n", room);
+        }
+        std::printf("  %-16s %-24s -> %s%s%s\n", at(s.from).c_str(), describeAction(s.action).c_str(),
+                    at(s.to).c_str(), s.to.room != room ? (" room " + std::to_string(s.to.room)).c_str() : "",
+                    s.hard ? "  (hard landing)" : "");
+    }
+}
+
+int fail(int status, const std::string& line)
+{
+    std::fprintf(stderr, "emberleap_routesolver: %s\n", line.c_str());
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::signal(SIGPIPE, SIG_IGN);
+    std::string error;
+    std::optional<SolverOptions> opts = parseSolverCommandLine(argc, argv, error);
+    if (!opts)
+        return fail(kExitBadCommandLine, error);
+    if (opts->help) {
+        std::fputs(solverHelp(), stdout);
+        return 0;
+    }
+    eng::Log::setMinLevel(eng::LogLevel::Error);
+    const double began = nowSeconds();
+    const double deadline = began + opts->budget;
+
+    SimConfig config{eng::assetDir(), opts->dataDir, opts->scene};
+    // Workers first: this process has loaded nothing yet, so they start clean.
+    WorkerPool pool;
+    if (!pool.start(opts->jobs, config, error))
+        return fail(kExitBadAsset, error);
+    // This run plays on its own copy too: the replay starts from the folder as it was.
+    struct Copy {
+        std::string path;
+        ~Copy()
+        {
+            if (!path.empty())
+                removeProgressCopy(path);
+        }
+    } ownProgress;
+    if (!opts->dataDir.empty())
+        config.dataDir = ownProgress.path = copyProgressFolder(opts->dataDir, "run");
+    Simulator sim;
+    if (!sim.load(config, error))
+        return fail(kExitBadAsset, error);
+
+    float fromX = opts->fromX, fromY = opts->fromY;
+    if (opts->from == SolverOptions::From::Start) {
+        const eng::Vec2 p = sim.heroPosition();
+        fromX = sim.hasSavePoint() ? game::kStartX : p.x;
+        fromY = sim.hasSavePoint() ? game::kStartY : p.y;
+    } else if (opts->from == SolverOptions::From::Respawn) {
+        fromX = game::kRespawnX;
+        fromY = game::kRespawnY;
+    }
+    if (sim.roomAt(fromX, fromY) < 0)
+        return fail(kExitBadCommandLine, "--from: (" + scriptNumber(fromX) + ", " + scriptNumber(fromY) +
+                                             ") lies in no room of " + opts->scene);
+    if (opts->toRoom >= sim.roomCount())
+        return fail(kExitBadCommandLine, "--to-room " + std::to_string(opts->toRoom) + ": " + opts->scene +
+                                             " has rooms 0 to " + std::to_string(sim.roomCount() - 1));
+    const int goal = opts->toRoom >= 0 ? opts->toRoom : sim.roomCount() - 1;
+
+    ScriptRecorder script;
+    script.comment("Route through " + opts->scene + " to room " + std::to_string(goal) +
+                   ", written by emberleap_routesolver.");
+    script.comment("Replay: emberleap --headless --dt 0.02 --ads never --scene " + opts->scene +
+                   " --data-dir " +
+                   (opts->dataDir.empty() ? std::string("EMPTY_DIR") : "COPY_OF_" + opts->dataDir) +
+                   " --input THIS_FILE");
+    sim.setRecorder(&script);
+    sim.placeAtStart(fromX, fromY);
+    Landing first = sim.settle();
+    if (first.result != Landing::Result::Rested)
+        return fail(kExitNotFound, "the hero does not come to rest at (" + scriptNumber(fromX) + ", " +
+                                       scriptNumber(fromY) + ")");
+
+    std::printf("route through %s from %s in room %d to room %d (boundary %s)\n", opts->scene.c_str(),
+                at(first.spot).c_str(), first.spot.room, goal, sim.boundaryPath(goal).c_str());
+    Search search(pool, kMergeDistance, opts->verbose);
+    std::vector<RouteStep> done;
+    Spot here = first.spot;
+    Spot highest = here;
+    int replans = 0, spots = 0;
+    long long simulations = 0, simFrames = 0;
+    bool found = here.room == goal;
+    std::string stuck;
+    while (!found) {
+        SearchResult plan;
+        if (!search.run(here, goal, deadline, plan, error))
+            return fail(kExitBadAsset, error);
+        spots += plan.spots;
+        simulations += plan.simulations;
+        simFrames += plan.frames;
+        if (plan.highest.y > highest.y)
+            highest = plan.highest;
+        if (!plan.found) {
+            stuck = plan.outOfTime ? "the budget ran out" : "no action from any reachable spot leads higher";
+            break;
+        }
+        bool diverged = false;
+        for (const RouteStep& step : plan.steps) {
+            Landing l = sim.perform(step.action);
+            if (l.result != Landing::Result::Rested || l.spot.room < 0) {
+                stuck = "the hero was lost after " + describeAction(step.action) + " from " + at(here);
+                break;
+            }
+            done.push_back({here, step.action, l.spot, l.hard});
+            here = l.spot;
+            if (here.y > highest.y)
+                highest = here;
+            if (here.room == goal) {
+                found = true;
+                break;
+            }
+            if (!sameSpot(l.spot, step.to, kMergeDistance)) {
+                diverged = true;
+                break;
+            }
+        }
+        if (!stuck.empty())
+            break;
+        if (diverged && ++replans > kMaxReplans) {
+            stuck = "the continuous run kept leaving the plan";
+            break;
+        }
+    }
+    const long long lastFrame = sim.nextFrame() - 1;
+    script.quitAt(lastFrame);
+
+    printRoute(done);
+    int hard = 0;
+    for (const RouteStep& s : done)
+        hard += s.hard ? 1 : 0;
+    const double wall = nowSeconds() - began;
+    if (found) {
+        std::printf("reached room %d at %s: %zu steps, %lld frames (%.1f s of play), %d hard landings\n",
+                    goal, at(here).c_str(), done.size(), lastFrame, double(lastFrame) * Simulator::kFrameTime,
+                    hard);
+    } else {
+        std::printf("no route to room %d: highest room reached %d at %s; stuck at %s in room %d: %s\n", goal,
+                    highest.room, at(highest).c_str(), at(here).c_str(), here.room, stuck.c_str());
+    }
+    std::printf("search: %d spots, %lld simulations, %lld frames simulated, %d replans, %.1f s on %d jobs\n",
+                spots, simulations, simFrames, replans, wall, pool.size());
+    if (found && !opts->script.empty() && !script.write(opts->script, error))
+        return fail(kExitBadCommandLine, error);
+    return found ? 0 : kExitNotFound;
+}
