@@ -310,6 +310,9 @@ def read_sprite_tiles(path):
             h = word[1]
             palette[word[0]] = tuple(int(h[i:i + 2], 16) for i in (0, 2, 4)) + ((int(h[6:8], 16),) if len(h) == 8 else (255,))
             continue
+        if word[0] == "mirror" and current is not None:
+            current.extend([list(reversed(row)) for row in tiles[word[1]]])
+            continue
         if current is not None:
             current.append([(0, 0, 0, 0) if ch == "." else palette[ch] for ch in line])
     return tiles
