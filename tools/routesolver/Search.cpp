@@ -17,7 +17,7 @@ const std::vector<Action>& actionsToTry()
         // Gentle first: when two actions reach the same spot, the one tried first stands for it, so
         // the route prefers a walk to a full jump that comes down hard on the same floor.
         std::vector<Action> a;
-        for (int frames : {6, 12, 25, 50, 250})
+        for (int frames : {6, 12, 18, 25, 50, 250})
             for (int dir : {1, -1})
                 a.push_back({Action::Kind::Walk, int8_t(dir), int16_t(frames)});
         for (int level : {5, 11, 17, 23, 29})
@@ -63,7 +63,7 @@ struct Pending {
 
 } // namespace
 
-bool Search::run(const Spot& start, int goalRoom, double deadline, SearchResult& out, std::string& error)
+bool Search::run(const Spot& start, const Goal& goal, double deadline, SearchResult& out, std::string& error)
 {
     out = SearchResult{};
     out.highest = start;
@@ -121,7 +121,7 @@ bool Search::run(const Spot& start, int goalRoom, double deadline, SearchResult&
         const Node& from = nodes[size_t(parent)];
         addNode({l.spot, parent, tasks[size_t(r.id)].action, l.hard, from.hardLandings + (l.hard ? 1 : 0),
                  from.depth + 1});
-        if (l.spot.room == goalRoom)
+        if (goal.reachedBy(l.spot))
             goalNode = int(nodes.size()) - 1;
     }
     // Let the workers finish what they hold, so the next search starts with idle workers.

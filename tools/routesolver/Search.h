@@ -3,7 +3,7 @@
 // actionsToTry() is simulated by the workers (teleport, act, run to rest), and each landing that does
 // not merge with a known spot becomes a new node. The highest spot is expanded first (then the one
 // reached with fewer hard landings, then in fewer steps), so the search climbs greedily and falls back on
-// lower spots only when the higher ones lead nowhere new. It ends at the first landing in the goal room.
+// lower spots only when the higher ones lead nowhere new. It ends at the first landing at the goal.
 #include "RouteTypes.h"
 #include "SpotSet.h"
 #include "WorkerPool.h"
@@ -16,6 +16,13 @@ namespace routesolver {
 // them keep the forces of the level below, so they fly the same), straight and to both sides; and
 // walks both ways, short ones to shift the take-off and long ones to reach an edge and drop.
 const std::vector<Action>& actionsToTry();
+
+// Where a route ends: at rest in `room`, at `minY` or higher.
+struct Goal {
+    int room = 0;
+    float minY = -1e30f;
+    bool reachedBy(const Spot& s) const { return s.room == room && s.y >= minY; }
+};
 
 struct RouteStep {
     Spot from;
@@ -42,9 +49,9 @@ public:
     {
     }
 
-    // Searches from `start` until a landing in `goalRoom`, until every spot is expanded, or until
+    // Searches from `start` until a landing at `goal`, until every spot is expanded, or until
     // `deadline` (steady-clock seconds, see nowSeconds()) passes. False with one line when a worker fails.
-    bool run(const Spot& start, int goalRoom, double deadline, SearchResult& out, std::string& error);
+    bool run(const Spot& start, const Goal& goal, double deadline, SearchResult& out, std::string& error);
 
 private:
     WorkerPool& pool_;

@@ -55,6 +55,8 @@ bool Simulator::load(const SimConfig& config, std::string& error)
     ec.headless = true;
     ec.mute = true;
     ec.ads = "never"; // an advert would pause the game on real time
+    // The class-wide flags start as in a fresh program (a worker forked later inherits this process's).
+    game::resetClassFlags();
     engine_ = std::make_unique<eng::Engine>(ec);
     if (!engine_->init(game::registerGameTypes, error))
         return false;

@@ -35,13 +35,15 @@ bool toInt(const std::string& s, long lo, long hi, int& out)
 const char* solverHelp()
 {
     return "usage: emberleap_routesolver --scene NAME [--from start|respawn|X,Y] [--to-room N | --to-top]\n"
-           "                             [--script OUT.script] [--data-dir DIR] [--budget SECONDS] [--jobs "
+           "                             [--above Y] [--script OUT.script] [--data-dir DIR] [--budget "
+           "SECONDS] [--jobs "
            "N]\n"
            "                             [--verbose]\n"
            "Searches a way up through the rooms with the game's own hero and physics, prints it room by\n"
            "room and writes it as an input script for `emberleap --headless --dt 0.02 --ads never`.\n"
            "  --from      where the run starts: the scene's start (default), the respawn point, or X,Y\n"
            "  --to-room   the room to reach; --to-top (default): the last room\n"
+           "  --above     reach that room standing at this height or higher (its top ledge)\n"
            "  --script    write the route as an input script\n"
            "  --data-dir  progress folder the run starts from (read, never written); default: empty\n"
            "  --budget    wall-clock seconds for the search (default 600)\n"
@@ -105,6 +107,14 @@ std::optional<SolverOptions> parseSolverCommandLine(int argc, const char* const*
                 return std::nullopt;
             }
             toRoom = true;
+        } else if (arg == "--above") {
+            if (!value(v))
+                return std::nullopt;
+            if (!toFloat(v, o.above)) {
+                error = "--above expects a height, got \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.hasAbove = true;
         } else if (arg == "--budget") {
             float b = 0;
             if (!value(v))

@@ -1,6 +1,6 @@
 #pragma once
 // The route solver's command line:
-//   emberleap_routesolver --scene NAME [--from start|respawn|X,Y] [--to-room N | --to-top]
+//   emberleap_routesolver --scene NAME [--from start|respawn|X,Y] [--to-room N | --to-top] [--above Y]
 //                         [--script OUT.script] [--data-dir DIR] [--budget SECONDS] [--jobs N] [--verbose]
 // parseSolverCommandLine() fills SolverOptions or gives one line for exit status 2.
 #include <optional>
@@ -13,11 +13,13 @@ struct SolverOptions {
     enum class From { Start, Respawn, Point } from = From::Start;
     float fromX = 0, fromY = 0; // From::Point
     int toRoom = -1;            // -1: the top room
-    std::string script;         // empty: no script written
-    std::string dataDir;        // empty: progress in memory only
-    double budget = 600;        // seconds of wall time for the searches
-    int jobs = 2;               // worker processes
-    bool verbose = false;       // one line per simulation on stderr
+    bool hasAbove = false;      // the goal is a rest in the goal room at y >= above
+    float above = 0;
+    std::string script;   // empty: no script written
+    std::string dataDir;  // empty: progress in memory only
+    double budget = 600;  // seconds of wall time for the searches
+    int jobs = 2;         // worker processes
+    bool verbose = false; // one line per simulation on stderr
     bool help = false;
 };
 

@@ -206,6 +206,13 @@ bool WorkerPool::collect(Result& out, std::string& error)
     return false;
 }
 
+bool WorkerPool::restart(const SimConfig& config, std::string& error)
+{
+    const int jobs = size();
+    stop();
+    return start(jobs, config, error);
+}
+
 void WorkerPool::stop()
 {
     for (Worker& w : workers_) {

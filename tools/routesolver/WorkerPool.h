@@ -40,6 +40,10 @@ public:
     // before this process loads a scene of its own.
     bool start(int jobs, const SimConfig& config, std::string& error);
 
+    // Ends the workers and forks fresh ones: each search starts from scenes just loaded, so no
+    // worker carries what earlier tasks left behind. False with one line.
+    bool restart(const SimConfig& config, std::string& error);
+
     int size() const { return int(workers_.size()); }
     bool hasIdle() const;
     int busyCount() const;

@@ -17,11 +17,14 @@
 //   continuous run, so the route is re-simulated in this process in one run from the real start
 //   (the frame-1 placement is the only teleport). Each step starts as soon as the hero rests; when a
 //   landing differs from the plan (another support, or farther than the merge distance), the search
-//   runs again from where the hero actually rests. The written script is exactly what that run
-//   did: frame-1 placement, then hold/release lines at --dt 0.02, then quit.
+//   runs again from where the hero actually rests (with freshly forked workers, so no search sees
+//   what earlier tasks left in a worker's scene). A step that leaves the hero moving longer than the
+//   workers would wait is given more time and planned on from where it rests. The written script is
+//   exactly what that run did: frame-1 placement, then hold/release lines at --dt 0.02, then quit.
 // - "start" is where a new run begins: the game's start position when the scene has a save point
 //   (it places the hero from the progress keys that New Game writes), else where the scene puts
-//   the hero. "respawn" is the fixed respawn point. The goal is resting anywhere in the goal room.
+//   the hero. "respawn" is the fixed respawn point. The goal is resting anywhere in the goal room, or
+//   with --above at that height or higher (a room's top ledge).
 //
 // Known limit: moving platforms and enemies are simulated but not predicted: the search sees them
 // wherever they happen to be in each worker, and the closed loop corrects what that gets wrong.
@@ -46,8 +49,12 @@ using namespace routesolver;
 constexpr int kExitNotFound = 1;
 constexpr int kExitBadCommandLine = 2;
 constexpr int kExitBadAsset = 3;
-constexpr float kMergeDistance = 0.4f;
+// Landings closer than this on the same support count as one spot (the search keeps the first); a
+// continuous run that lands farther than kDivergeDistance from the plan plans again.
+constexpr float kMergeDistance = 0.25f;
+constexpr float kDivergeDistance = 0.4f;
 constexpr int kMaxReplans = 40;
+constexpr int kLongSettleFrames = 1500;
 
 std::string at(const Spot& s)
 {
@@ -93,10 +100,11 @@ int main(int argc, char** argv)
     const double began = nowSeconds();
     const double deadline = began + opts->budget;
 
-    SimConfig config{eng::assetDir(), opts->dataDir, opts->scene};
+    const SimConfig workerConfig{eng::assetDir(), opts->dataDir, opts->scene};
+    SimConfig config = workerConfig;
     // Workers first: this process has loaded nothing yet, so they start clean.
     WorkerPool pool;
-    if (!pool.start(opts->jobs, config, error))
+    if (!pool.start(opts->jobs, workerConfig, error))
         return fail(kExitBadAsset, error);
     // This run plays on its own copy too: the replay starts from the folder as it was.
     struct Copy {
@@ -128,10 +136,15 @@ int main(int argc, char** argv)
     if (opts->toRoom >= sim.roomCount())
         return fail(kExitBadCommandLine, "--to-room " + std::to_string(opts->toRoom) + ": " + opts->scene +
                                              " has rooms 0 to " + std::to_string(sim.roomCount() - 1));
-    const int goal = opts->toRoom >= 0 ? opts->toRoom : sim.roomCount() - 1;
+    Goal goal;
+    goal.room = opts->toRoom >= 0 ? opts->toRoom : sim.roomCount() - 1;
+    if (opts->hasAbove)
+        goal.minY = opts->above;
+    const std::string goalText = "room " + std::to_string(goal.room) +
+                                 (opts->hasAbove ? " at y >= " + scriptNumber(opts->above) : std::string());
 
     ScriptRecorder script;
-    script.comment("Route through " + opts->scene + " to room " + std::to_string(goal) +
+    script.comment("Route through " + opts->scene + " to " + goalText +
                    ", written by emberleap_routesolver.");
     script.comment("Replay: emberleap --headless --dt 0.02 --ads never --scene " + opts->scene +
                    " --data-dir " +
@@ -144,17 +157,20 @@ int main(int argc, char** argv)
         return fail(kExitNotFound, "the hero does not come to rest at (" + scriptNumber(fromX) + ", " +
                                        scriptNumber(fromY) + ")");
 
-    std::printf("route through %s from %s in room %d to room %d (boundary %s)\n", opts->scene.c_str(),
-                at(first.spot).c_str(), first.spot.room, goal, sim.boundaryPath(goal).c_str());
+    std::printf("route through %s from %s in room %d to %s (boundary %s)\n", opts->scene.c_str(),
+                at(first.spot).c_str(), first.spot.room, goalText.c_str(),
+                sim.boundaryPath(goal.room).c_str());
     Search search(pool, kMergeDistance, opts->verbose);
     std::vector<RouteStep> done;
     Spot here = first.spot;
     Spot highest = here;
     int replans = 0, spots = 0;
     long long simulations = 0, simFrames = 0;
-    bool found = here.room == goal;
+    bool found = goal.reachedBy(here);
     std::string stuck;
     while (!found) {
+        if (replans > 0 && !pool.restart(workerConfig, error))
+            return fail(kExitBadAsset, error);
         SearchResult plan;
         if (!search.run(here, goal, deadline, plan, error))
             return fail(kExitBadAsset, error);
@@ -170,6 +186,15 @@ int main(int argc, char** argv)
         bool diverged = false;
         for (const RouteStep& step : plan.steps) {
             Landing l = sim.perform(step.action);
+            if (l.result != Landing::Result::Rested) {
+                // Still moving when the workers' run would have stopped (a slide, a long fall): give
+                // it longer, then plan again from wherever it rests.
+                const int frames = l.frames;
+                const bool hard = l.hard;
+                l = sim.settle(kLongSettleFrames);
+                l.frames += frames;
+                l.hard = l.hard || hard;
+            }
             if (l.result != Landing::Result::Rested || l.spot.room < 0) {
                 stuck = "the hero was lost after " + describeAction(step.action) + " from " + at(here);
                 break;
@@ -178,11 +203,11 @@ int main(int argc, char** argv)
             here = l.spot;
             if (here.y > highest.y)
                 highest = here;
-            if (here.room == goal) {
+            if (goal.reachedBy(here)) {
                 found = true;
                 break;
             }
-            if (!sameSpot(l.spot, step.to, kMergeDistance)) {
+            if (!sameSpot(l.spot, step.to, kDivergeDistance)) {
                 diverged = true;
                 break;
             }
@@ -204,11 +229,12 @@ int main(int argc, char** argv)
     const double wall = nowSeconds() - began;
     if (found) {
         std::printf("reached room %d at %s: %zu steps, %lld frames (%.1f s of play), %d hard landings\n",
-                    goal, at(here).c_str(), done.size(), lastFrame, double(lastFrame) * Simulator::kFrameTime,
-                    hard);
+                    goal.room, at(here).c_str(), done.size(), lastFrame,
+                    double(lastFrame) * Simulator::kFrameTime, hard);
     } else {
-        std::printf("no route to room %d: highest room reached %d at %s; stuck at %s in room %d: %s\n", goal,
-                    highest.room, at(highest).c_str(), at(here).c_str(), here.room, stuck.c_str());
+        std::printf("no route to %s: highest room reached %d at %s; stuck at %s in room %d: %s\n",
+                    goalText.c_str(), highest.room, at(highest).c_str(), at(here).c_str(), here.room,
+                    stuck.c_str());
     }
     std::printf("search: %d spots, %lld simulations, %lld frames simulated, %d replans, %.1f s on %d jobs\n",
                 spots, simulations, simFrames, replans, wall, pool.size());

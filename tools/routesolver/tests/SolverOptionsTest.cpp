@@ -16,8 +16,8 @@ std::optional<SolverOptions> parse(std::vector<const char*> args, std::string& e
 TEST(SolverOptions, ReadsEveryOption)
 {
     std::string error;
-    auto o = parse({"--scene", "world", "--from", "-3.5,526", "--to-room", "37", "--script", "r.script",
-                    "--data-dir", "d", "--budget", "90", "--jobs", "4"},
+    auto o = parse({"--scene", "world", "--from", "-3.5,526", "--to-room", "37", "--above", "533", "--script",
+                    "r.script", "--data-dir", "d", "--budget", "90", "--jobs", "4"},
                    error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->scene, "world");
@@ -25,6 +25,8 @@ TEST(SolverOptions, ReadsEveryOption)
     EXPECT_FLOAT_EQ(o->fromX, -3.5f);
     EXPECT_FLOAT_EQ(o->fromY, 526.0f);
     EXPECT_EQ(o->toRoom, 37);
+    EXPECT_TRUE(o->hasAbove);
+    EXPECT_FLOAT_EQ(o->above, 533.0f);
     EXPECT_EQ(o->script, "r.script");
     EXPECT_EQ(o->dataDir, "d");
     EXPECT_DOUBLE_EQ(o->budget, 90);
@@ -34,6 +36,7 @@ TEST(SolverOptions, ReadsEveryOption)
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->from, SolverOptions::From::Respawn);
     EXPECT_EQ(o->toRoom, -1);
+    EXPECT_FALSE(o->hasAbove);
 }
 
 TEST(SolverOptions, RejectsABadCommandLineInOneLine)
@@ -54,6 +57,7 @@ TEST(SolverOptions, RejectsABadCommandLineInOneLine)
         {{"--scene", "w", "--jobs", "2x"}, "--jobs"},
         {{"--scene", "w", "--budget", "0"}, "--budget"},
         {{"--scene", "w", "--budget", "nan"}, "--budget"},
+        {{"--scene", "w", "--above", "top"}, "--above"},
         {{"--scene", "w", "--bogus"}, "--bogus"},
     };
     for (const Case& c : cases) {

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Solves a route and replays the written script through the game:
-#   solve_and_replay.sh SOLVER GAME SCENE FROM ROOM|top WORK_DIR
-# The replay must end with the hero in the goal room (its boundary object active) at the very spot
-# where the solver's continuous run ended.
+#   solve_and_replay.sh SOLVER GAME SCENE FROM ROOM|top ABOVE|- WORK_DIR
+# The replay must end with the hero in the goal room (its boundary object active), at ABOVE or
+# higher when given, at the very spot where the solver's continuous run ended.
 set -uo pipefail
-solver=$1 game=$2 scene=$3 from=$4 room=$5 work=$6
+solver=$1 game=$2 scene=$3 from=$4 room=$5 above=$6 work=$7
 rm -rf "$work" && mkdir -p "$work"
 fail() { echo "route $scene $from -> $room: $*"; exit 1; }
 
 goal=(--to-room "$room")
 [ "$room" = top ] && goal=(--to-top)
+[ "$above" != - ] && goal+=(--above "$above")
 "$solver" --scene "$scene" --from "$from" "${goal[@]}" --jobs 2 --script "$work/route.script" > "$work/solve.txt"
 status=$?
 cat "$work/solve.txt"
@@ -29,4 +30,8 @@ pos=$(echo "$last" | sed -n 's|.*"/Player.position":\[\([^],]*\),\([^],]*\).*|\1
 awk -v p="$pos" -v e="$end" 'BEGIN { split(p, a, " "); split(e, b, " ");
   d1 = a[1] - b[1]; d2 = a[2] - b[2]; exit !(d1 < 0.01 && d1 > -0.01 && d2 < 0.01 && d2 > -0.01) }' ||
   fail "the replay ends at ($pos), the solver's run at ($end)"
+if [ "$above" != - ]; then
+  awk -v p="$pos" -v h="$above" 'BEGIN { split(p, a, " "); exit !(a[2] >= h) }' ||
+    fail "the replay ends at ($pos), below $above"
+fi
 echo "route $scene $from -> $room: ok"
