@@ -395,6 +395,27 @@ def check_climb(rooms, show=()):
     return top_room == len(rooms) - 1 and respawn in parent
 
 
+def map_text(tmj):
+    """The map as JSON with one map row of a tile layer's cells to a line, so that diffs stay readable."""
+    marker = "@@ROWS%d@@"
+    rows = {}
+    for i, layer in enumerate(l for l in walk_layers(tmj["layers"]) if "data" in l):
+        w = layer["width"]
+        cells = layer["data"]
+        rows[i] = ",\n".join("    " + ",".join(str(v) for v in cells[r:r + w]) for r in range(0, len(cells), w))
+        layer["data"] = marker % i
+    text = json.dumps(tmj, indent=1, ensure_ascii=False)
+    for i, body in rows.items():
+        text = text.replace('"%s"' % (marker % i), "[\n" + body + "\n   ]")
+    return text + "\n"
+
+
+def walk_layers(layers):
+    for layer in layers:
+        yield layer
+        yield from walk_layers(layer.get("layers", []))
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--check", action="store_true", help="prove the climb with the jump model")
@@ -403,7 +424,7 @@ def main():
     args = ap.parse_args()
     zones, rooms = read_rooms(ROOMS_FILE)
     tmj = build_map(zones, rooms)
-    MAP_FILE.write_text(json.dumps(tmj, indent=1, ensure_ascii=False) + "\n", encoding="utf-8")
+    MAP_FILE.write_text(map_text(tmj), encoding="utf-8")
     update_doc(zones, rooms)
     if args.tiles:
         export_tiles()
