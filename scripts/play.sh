@@ -5,8 +5,8 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release
-# Until the main menu and the world exist, the game opens in the test room.
+# Until the main menu exists, the game opens in the world (build index 1).
 if [ $# -eq 0 ] && [ ! -f assets/scenes/menu.json ]; then
-  set -- --scene testroom
+  set -- --scene 1
 fi
 exec build/release/emberleap "$@"
