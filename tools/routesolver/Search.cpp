@@ -30,6 +30,9 @@ const std::vector<Action>& actionsToTry()
 
 namespace {
 
+// Tasks handed out at once: enough to keep a few workers busy, small enough for the pipes.
+constexpr size_t kBatch = 24;
+
 struct Node {
     Spot spot;
     int parent = -1;
@@ -84,9 +87,14 @@ bool Search::run(const Spot& start, const Goal& goal, double deadline, SearchRes
 
     std::vector<Task> tasks;   // by task id
     std::vector<int> taskNode; // by task id: the node the task starts from
+    std::vector<Task> batch;
+    std::vector<Result> results;
     int goalNode = -1;
-    while (goalNode < 0) {
-        while (pool_.hasIdle() && !queue.empty() && nowSeconds() < deadline) {
+    // In batches of a fixed size, results taken in the order of the tasks: the search does not
+    // depend on which worker answers first, so a run repeats exactly.
+    while (goalNode < 0 && !queue.empty() && nowSeconds() < deadline) {
+        batch.clear();
+        while (batch.size() < kBatch && !queue.empty()) {
             const Pending p = queue.top();
             queue.pop();
             Task t;
@@ -95,42 +103,31 @@ bool Search::run(const Spot& start, const Goal& goal, double deadline, SearchRes
             t.action = actionsToTry()[size_t(p.action)];
             tasks.push_back(t);
             taskNode.push_back(p.node);
-            pool_.submit(t);
+            batch.push_back(t);
         }
-        if (pool_.busyCount() == 0)
-            break;
-        Result r;
-        if (!pool_.collect(r, error))
+        if (!pool_.run(batch, results, error))
             return false;
-        ++out.simulations;
-        out.frames += r.landing.frames;
-        const Landing& l = r.landing;
-        if (verbose_)
-            std::fprintf(stderr,
-                         "task %d %s -> result %d (%.2f, %.2f) room %d support %d,%d..%d,%d frames %d\n",
-                         r.id, describeAction(tasks[size_t(r.id)].action).c_str(), int(l.result), l.spot.x,
-                         l.spot.y, l.spot.room, l.spot.support.minX, l.spot.support.minY, l.spot.support.maxX,
-                         l.spot.support.maxY, l.frames);
-        if (l.result != Landing::Result::Rested || l.spot.room < 0)
-            continue;
-        const auto [index, isNew] = known.add(l.spot);
-        if (!isNew)
-            continue;
-        (void)index;
-        const int parent = taskNode[size_t(r.id)];
-        const Node& from = nodes[size_t(parent)];
-        addNode({l.spot, parent, tasks[size_t(r.id)].action, l.hard, from.hardLandings + (l.hard ? 1 : 0),
-                 from.depth + 1});
-        if (goal.reachedBy(l.spot))
-            goalNode = int(nodes.size()) - 1;
-    }
-    // Let the workers finish what they hold, so the next search starts with idle workers.
-    while (pool_.busyCount() > 0) {
-        Result r;
-        if (!pool_.collect(r, error))
-            return false;
-        ++out.simulations;
-        out.frames += r.landing.frames;
+        for (const Result& r : results) {
+            ++out.simulations;
+            out.frames += r.landing.frames;
+            const Landing& l = r.landing;
+            if (verbose_)
+                std::fprintf(stderr,
+                             "task %d %s -> result %d (%.2f, %.2f) room %d support %d,%d..%d,%d frames %d\n",
+                             r.id, describeAction(tasks[size_t(r.id)].action).c_str(), int(l.result),
+                             l.spot.x, l.spot.y, l.spot.room, l.spot.support.minX, l.spot.support.minY,
+                             l.spot.support.maxX, l.spot.support.maxY, l.frames);
+            if (goalNode >= 0 || l.result != Landing::Result::Rested || l.spot.room < 0)
+                continue;
+            if (!known.add(l.spot).second)
+                continue;
+            const int parent = taskNode[size_t(r.id)];
+            const Node& from = nodes[size_t(parent)];
+            addNode({l.spot, parent, tasks[size_t(r.id)].action, l.hard, from.hardLandings + (l.hard ? 1 : 0),
+                     from.depth + 1});
+            if (goal.reachedBy(l.spot))
+                goalNode = int(nodes.size()) - 1;
+        }
     }
     out.spots = int(nodes.size());
     out.outOfTime = goalNode < 0 && !queue.empty();

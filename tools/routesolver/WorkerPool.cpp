@@ -2,12 +2,10 @@
 
 #include "engine/core/Log.h"
 
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cassert>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -154,56 +152,23 @@ bool WorkerPool::start(int jobs, const SimConfig& config, std::string& error)
     return true;
 }
 
-bool WorkerPool::hasIdle() const
+bool WorkerPool::run(const std::vector<Task>& tasks, std::vector<Result>& results, std::string& error)
 {
-    return busyCount() < size();
-}
-
-int WorkerPool::busyCount() const
-{
-    int n = 0;
-    for (const Worker& w : workers_)
-        n += w.busy ? 1 : 0;
-    return n;
-}
-
-void WorkerPool::submit(const Task& t)
-{
-    for (Worker& w : workers_)
-        if (!w.busy) {
-            w.busy = writeAll(w.toWorker, &t, sizeof t);
-            assert(w.busy);
-            return;
-        }
-    assert(false && "no idle worker");
-}
-
-bool WorkerPool::collect(Result& out, std::string& error)
-{
-    std::vector<pollfd> fds;
-    std::vector<Worker*> who;
-    for (Worker& w : workers_)
-        if (w.busy) {
-            fds.push_back({w.fromWorker, POLLIN, 0});
-            who.push_back(&w);
-        }
-    assert(!fds.empty());
-    while (::poll(fds.data(), nfds_t(fds.size()), -1) < 0)
-        if (errno != EINTR) {
-            error = std::string("waiting for workers: ") + std::strerror(errno);
+    // A worker reads its tasks one after the other from its pipe; a batch is small enough for the
+    // pipes to hold every task and every answer, so writing all first cannot block.
+    const size_t n = workers_.size();
+    for (size_t i = 0; i < tasks.size(); ++i)
+        if (!writeAll(workers_[i % n].toWorker, &tasks[i], sizeof tasks[i])) {
+            error = "a worker ended unexpectedly (pid " + std::to_string(workers_[i % n].pid) + ")";
             return false;
         }
-    for (size_t i = 0; i < fds.size(); ++i)
-        if (fds[i].revents != 0) {
-            who[i]->busy = false;
-            if (!readAll(fds[i].fd, &out, sizeof out)) {
-                error = "a worker ended unexpectedly (pid " + std::to_string(who[i]->pid) + ")";
-                return false;
-            }
-            return true;
+    results.resize(tasks.size());
+    for (size_t i = 0; i < tasks.size(); ++i)
+        if (!readAll(workers_[i % n].fromWorker, &results[i], sizeof results[i])) {
+            error = "a worker ended unexpectedly (pid " + std::to_string(workers_[i % n].pid) + ")";
+            return false;
         }
-    error = "no worker answered";
-    return false;
+    return true;
 }
 
 bool WorkerPool::restart(const SimConfig& config, std::string& error)

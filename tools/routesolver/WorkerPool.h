@@ -45,19 +45,16 @@ public:
     bool restart(const SimConfig& config, std::string& error);
 
     int size() const { return int(workers_.size()); }
-    bool hasIdle() const;
-    int busyCount() const;
-    // Hands `t` to an idle worker (asserts there is one).
-    void submit(const Task& t);
-    // Waits for one result of a busy worker; false with one line when a worker died.
-    bool collect(Result& out, std::string& error);
+    // Runs a batch: task i on worker i % size(), results in the tasks' order. Which worker runs a
+    // task, and so what it ran before, depends only on the batch: a search replays exactly.
+    // False with one line when a worker died.
+    bool run(const std::vector<Task>& tasks, std::vector<Result>& results, std::string& error);
 
 private:
     struct Worker {
         pid_t pid = -1;
         int toWorker = -1;   // write end
         int fromWorker = -1; // read end
-        bool busy = false;
         std::string dataDir; // private copy of the progress folder, removed at the end
     };
     void stop();

@@ -11,7 +11,9 @@
 //   like the one below), straight and to both sides, and walks of a few lengths both ways (a walk
 //   lets go of the key once the hero is airborne, so long walks step off edges).
 // - Search: best-first over standing spots, the highest first; a landing within a short distance of
-//   a known spot on the same support merges with it. The search ends at the first rest in the goal
+//   a known spot on the same support merges with it. Tasks go out in batches of a fixed size, task i
+//   of a batch to worker i, and results are taken in task order, so for a given --jobs a run
+//   repeats exactly (the same route on every machine and every CI run). The search ends at the first rest in the goal
 //   room, when nothing is left to expand, or when the budget runs out.
 // - Closed loop: teleports leave Box2D's contact caches and warm starting different from a
 //   continuous run, so the route is re-simulated in this process in one run from the real start
