@@ -1,6 +1,6 @@
 // Animators and particles advance every frame, so once warmed up they must not touch the heap.
-#include "AllocationCounter.h"
 #include "AnimTestSupport.h"
+#include "support/AllocationCounter.h"
 
 #include "engine/anim/AnimationSystem.h"
 
@@ -42,9 +42,9 @@ TEST(AnimationAllocation, SteadyFramesAllocateNothing)
         }
     };
     frames(100); // warm-up: bindings, pools and the event log's capacity
-    const long before = animtest::allocationCount();
+    test::AllocationScope heap;
     frames(400);
-    EXPECT_EQ(animtest::allocationCount() - before, 0);
+    EXPECT_EQ(heap.count(), 0);
     EXPECT_GT(probe->calls.size(), 20u);
     EXPECT_GT(probe->hits, 20);
     EXPECT_EQ(w.find("/Hero/Body")->getComponent<animtest::Probe>()->hits, 0);

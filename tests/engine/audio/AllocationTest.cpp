@@ -1,8 +1,8 @@
 // Steady play must not touch the heap: frames that render and record the mix, refill streams, apply
 // a fade's changing gains and restart sources.
 #include "AudioWorld.h"
-#include "CountingAllocator.h"
 #include "Signal.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -36,13 +36,13 @@ TEST(AudioAllocation, SteadyPlayAllocatesNothing)
     w.step(10);
     w.audio()->setTap({});
 
-    const long before = test::allocationCount();
+    test::AllocationScope heap;
     for (int i = 0; i < 200; ++i) {
         if (i % 10 == 0)
             beep->play();
         w.step(1, i % 3 ? 0.02f : 1.0f / 60);
     }
-    EXPECT_EQ(test::allocationCount() - before, 0);
+    EXPECT_EQ(heap.count(), 0);
     EXPECT_TRUE(sources[0]->isPlaying());
     EXPECT_TRUE(sources[1]->isPlaying());
     EXPECT_GT(w.audio()->renderedFrames(), 44100 * 3);

@@ -1,7 +1,7 @@
 // The physics step runs every frame of steady play, with contacts beginning and ending, stays and
 // probes: none of it may touch the heap.
-#include "AllocationCounter.h"
 #include "PhysicsTestSupport.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -60,9 +60,9 @@ TEST(Allocation, SteadyPhysicsStepsDoNotTouchTheHeap)
     };
     run(50); // warm-up: every queue at its working size
     const int before = w.get<Tally>("/Water")->events;
-    const long start = allocationCount();
+    test::AllocationScope heap;
     run(200);
-    EXPECT_EQ(allocationCount() - start, 0);
+    EXPECT_EQ(heap.count(), 0);
     EXPECT_GT(w.get<Tally>("/Water")->events - before, 200) << "the run did deliver events";
 }
 

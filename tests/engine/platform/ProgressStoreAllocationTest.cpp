@@ -1,67 +1,11 @@
 // Reads happen every frame and a flush at the end of every frame with changes, so neither may touch
-// the heap. This file replaces the global allocation functions of the test program to count calls.
+// the heap.
 #include "engine/platform/ProgressStore.h"
 
 #include "TempFolder.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> allocations{0};
-
-void* countedAlloc(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    if (void* p = countedAlloc(size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    return countedAlloc(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    return countedAlloc(size);
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -75,13 +19,13 @@ TEST(ProgressStoreAllocation, readsAndWritesOfExistingKeysDoNotAllocate)
     store.setInt(kLongKey, 1);
     store.setFloat("posX", 1.0f);
 
-    long before = allocations.load();
+    test::AllocationScope heap;
     int sum = store.getInt(kLongKey) + store.getInt(kLongAbsentKey);
     float f = store.getFloat("posX") + store.getFloat(kLongAbsentKey) + store.getFloat(kLongKey);
     bool has = store.hasKey(kLongKey) && !store.hasKey(kLongAbsentKey);
     store.setInt(kLongKey, 2);
     store.setFloat("posX", 2.0f);
-    long during = allocations.load() - before;
+    const long during = heap.count();
 
     EXPECT_EQ(during, 0);
     EXPECT_EQ(sum, 1);
@@ -102,13 +46,13 @@ TEST(ProgressStoreAllocation, steadyFlushDoesNotAllocate)
         ASSERT_TRUE(store.flush());
     }
 
-    long before = allocations.load();
+    test::AllocationScope heap;
     bool ok = true;
     for (int frame = 2; frame < 6; ++frame) {
         store.setFloat("TimerSeconds", 10.5f + float(frame));
         ok = store.flush() && ok;
     }
-    long during = allocations.load() - before;
+    const long during = heap.count();
 
     EXPECT_TRUE(ok);
     EXPECT_EQ(during, 0);

@@ -1,69 +1,10 @@
-// Drawing runs every frame, so once its buffers have grown it may not touch the heap. This file
-// replaces the global allocation functions of the test program to count calls.
+// Drawing runs every frame, so once its buffers have grown it may not touch the heap.
 #include "RecordingDevice.h"
 #include "engine/render/RenderSystem.h"
+#include "support/AllocationCounter.h"
 #include "support/TestWorld.h"
 
-#include <atomic>
-#include <cstdlib>
 #include <gtest/gtest.h>
-#include <new>
-
-namespace {
-std::atomic<long> allocations{0};
-
-void* countedAlloc(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-} // namespace
-
-// The replacements pair malloc with free; the compiler cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size)
-{
-    if (void* p = countedAlloc(size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    return countedAlloc(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    return countedAlloc(size);
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -102,10 +43,10 @@ TEST(RenderAllocation, SteadyFramesDoNotTouchTheHeap)
     CountingDevice device;
     for (int i = 0; i < 3; ++i)
         rs.render(&device, 1280, 720, 0);
-    long before = allocations.load();
+    test::AllocationScope heap;
     for (int i = 0; i < 20; ++i)
         rs.render(&device, 1280, 720, 0);
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(heap.count(), 0);
     EXPECT_GT(device.calls, 0);
 }
 
