@@ -48,8 +48,10 @@ int CapsuleCollider::buildParts(const detail::Pose2D& frame, detail::ShapePart* 
     }
     const bool vertical = direction_ == CapsuleDirection::Vertical;
     const Vec2 axis = frame.rotate(vertical ? Vec2(0, 1) : Vec2(1, 0)) * (dims.length * 0.5f);
-    // The box is narrower by Box2D's skin so that its sides line up with the round ends.
-    const float across = std::max(dims.radius - detail::kPolygonSkin, detail::kMinExtent);
+    // The box is narrower than the round ends by twice Box2D's skin: its corners (rounded by one skin)
+    // stay inside the round ends, so nothing can rest on a corner of the box where the capsule's
+    // side meets its round end (a ledge corner would hold the capsule there by the box's flat face).
+    const float across = std::max(dims.radius - 2 * detail::kPolygonSkin, detail::kMinExtent);
     out[0].kind = detail::ShapePart::Kind::Box;
     out[0].center = center;
     out[0].halfSize = vertical ? Vec2(across, dims.length * 0.5f) : Vec2(dims.length * 0.5f, across);

@@ -332,4 +332,27 @@ TEST(Body, SimulationIsDeterministic)
     EXPECT_EQ(run(), run());
 }
 
+// An upright capsule pushed against a ledge whose corner meets it where its side becomes its round
+// end: it must slide past the corner and fall, not hang there on the flat face of the box inside it.
+class CapsuleAgainstACorner : public ::testing::TestWithParam<float> {};
+
+TEST_P(CapsuleAgainstACorner, SlidesPastTheCornerAndFalls)
+{
+    BodyWorld w;
+    // The ledge's top right corner at (0, 0); the capsule's lower round end centred GetParam() above
+    // the corner's height, moving into the ledge.
+    ASSERT_TRUE(w.load(R"({"version":1,"objects":[
+      {"name":"Ledge","position":[-1,-0.5],"components":[{"type":"Body2D","bodyType":"static"},
+        {"type":"BoxCollider","size":[2,1]}]},
+      {"name":"Hero","position":[0.5,)" +
+                       std::to_string(GetParam() - 0.45f) + R"(],"components":[
+        {"type":"Body2D","freezeRotation":true},{"type":"CapsuleCollider","size":[0.9,1.2],"offset":[0,0.6]}]}]})"));
+    w.body("/Hero")->setVelocity({-3, 0});
+    w.step(60);
+    EXPECT_LT(w.pos("/Hero").y, -1.5f) << "held at (" << w.pos("/Hero").x << ", " << w.pos("/Hero").y << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, CapsuleAgainstACorner,
+                         ::testing::Values(-0.01f, 0.0f, 0.005f, 0.01f, 0.015f, 0.02f));
+
 } // namespace
