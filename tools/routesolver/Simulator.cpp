@@ -206,9 +206,24 @@ bool Simulator::isResting() const
     for (bool h : held_)
         if (h)
             return false;
+    // The charge level is not asked for: a charge step still waiting at a jump may complete after a
+    // short flight has landed, and then the level stays raised on the ground until the next flight.
     return coll_->onGround && m.canMove && !m.Stunned && !m.HOHO && !m.Sit && !m.wallJumped && !m.isHitted &&
-           m.jumpForce == 5 && m.GetThePower && engine_->input().getAxis("Horizontal") == 0 &&
-           std::fabs(v.x) < 0.5f && std::fabs(v.y) < 0.05f && std::fabs(heroPosition().x - lastX_) < 0.01f;
+           m.GetThePower && engine_->input().getAxis("Horizontal") == 0 && std::fabs(v.x) < 0.5f &&
+           std::fabs(v.y) < 0.05f && std::fabs(heroPosition().x - lastX_) < 0.01f;
+}
+
+std::string Simulator::restState() const
+{
+    const game::Movement& m = *move_;
+    const eng::Vec2 p = heroPosition(), v = body_->velocity();
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "at (%.2f, %.2f) moving (%.2f, %.2f), onGround %d canMove %d Stunned %d HOHO %d Sit %d "
+                  "wallJumped %d isHitted %d GetThePower %d jumpForce %.0f",
+                  p.x, p.y, v.x, v.y, coll_->onGround, m.canMove, m.Stunned, m.HOHO, m.Sit, m.wallJumped,
+                  m.isHitted, m.GetThePower, m.jumpForce);
+    return buf;
 }
 
 Spot Simulator::here() const

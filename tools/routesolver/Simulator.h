@@ -90,6 +90,8 @@ public:
     // the keyboard's steering creep: once a key-driven walk has ended, the controller's steering value
     // may alternate around 0 for good, moving the hero by a few thousandths of a unit per frame.
     bool isResting() const;
+    // The hero's state as the rest test sees it, for messages: "at (x, y) moving (vx, vy), ...".
+    std::string restState() const;
 
 private:
     void press(eng::Input::Key k, bool held);

@@ -13,8 +13,8 @@
 // - Search: best-first over standing spots, the highest first; a landing within a short distance of
 //   a known spot on the same support merges with it. Tasks go out in batches of a fixed size, task i
 //   of a batch to worker i, and results are taken in task order, so for a given --jobs a run
-//   repeats exactly (the same route on every machine and every CI run). The search ends at the first rest in the goal
-//   room, when nothing is left to expand, or when the budget runs out.
+//   repeats exactly (the same route on every machine and every CI run). The search ends at the first rest in
+//   the goal room, when nothing is left to expand, or when the budget runs out.
 // - Closed loop: teleports leave Box2D's contact caches and warm starting different from a
 //   continuous run, so the route is re-simulated in this process in one run from the real start
 //   (the frame-1 placement is the only teleport). Each step starts as soon as the hero rests; when a
@@ -198,7 +198,8 @@ int main(int argc, char** argv)
                 l.hard = l.hard || hard;
             }
             if (l.result != Landing::Result::Rested || l.spot.room < 0) {
-                stuck = "the hero was lost after " + describeAction(step.action) + " from " + at(here);
+                stuck = "the hero was lost after " + describeAction(step.action) + " from " + at(here) +
+                        ", " + sim.restState();
                 break;
             }
             done.push_back({here, step.action, l.spot, l.hard});
@@ -240,7 +241,10 @@ int main(int argc, char** argv)
     }
     std::printf("search: %d spots, %lld simulations, %lld frames simulated, %d replans, %.1f s on %d jobs\n",
                 spots, simulations, simFrames, replans, wall, pool.size());
-    if (found && !opts->script.empty() && !script.write(opts->script, error))
+    // Without a route the script still holds the run up to where it got stuck, to replay and look.
+    if (!found)
+        script.comment("No route: the run ends where the hero got stuck.");
+    if (!opts->script.empty() && !script.write(opts->script, error))
         return fail(kExitBadCommandLine, error);
     return found ? 0 : kExitNotFound;
 }
