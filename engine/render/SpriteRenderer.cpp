@@ -1,9 +1,6 @@
 #include "engine/render/SpriteRenderer.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Scene.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteBatch.h"
 
@@ -23,13 +20,6 @@ void SpriteRenderer::describe(TypeBuilder<SpriteRenderer>& t)
         [](SpriteRenderer& r, const std::string& name) { r.setSortingLayer(name); });
     t.field("orderInLayer", &SpriteRenderer::orderInLayer);
     t.field("materialColor", &SpriteRenderer::materialColor);
-}
-
-void SpriteRenderer::setSortingLayer(std::string name)
-{
-    sortingLayer_ = std::move(name);
-    layerIndex_ = -1;
-    warnedLayer_ = false;
 }
 
 Color SpriteRenderer::finalColor() const
@@ -58,19 +48,7 @@ bool SpriteRenderer::drawOrder(const SortingLayers& layers, DrawOrder& out)
 {
     if (!sprite || !sprite->texture)
         return false;
-    if (layerIndex_ < 0) {
-        layerIndex_ = layers.find(sortingLayer_);
-        if (layerIndex_ < 0) {
-            if (!warnedLayer_)
-                Log::warning("SpriteRenderer on " + object().path() + ": no sorting layer \"" +
-                             sortingLayer_ + "\" in settings/render.json; drawing it in the default layer");
-            warnedLayer_ = true;
-            layerIndex_ = layers.defaultIndex();
-        }
-    }
-    out.layer = layerIndex_;
-    out.order = orderInLayer;
-    out.z = object().position().z;
+    fillOrder(layers, orderInLayer, "SpriteRenderer", out);
     return true;
 }
 
@@ -91,26 +69,6 @@ void SpriteRenderer::draw(SpriteBatch& batch, const CameraView& view)
     for (Vec2& p : c)
         p += delta;
     batch.drawQuad(*sprite->texture, c, sprite->uv(flipX, flipY), finalColor());
-}
-
-void SpriteRenderer::onEnable()
-{
-    if (RenderSystem* rs = scene().system<RenderSystem>(); rs && !registered_) {
-        rs->addDrawable(this);
-        registered_ = true;
-    }
-}
-
-void SpriteRenderer::onDisable()
-{
-    if (RenderSystem* rs = scene().system<RenderSystem>(); rs && registered_)
-        rs->removeDrawable(this);
-    registered_ = false;
-}
-
-void SpriteRenderer::onDestroy()
-{
-    onDisable();
 }
 
 } // namespace eng

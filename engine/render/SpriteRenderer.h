@@ -6,12 +6,12 @@
 // Data: "sprite" (asset path, e.g. "hero/stand_0"), "flipX", "flipY", "color", "sortingLayer"
 // (a name from settings/render.json), "orderInLayer", "materialColor".
 #include "engine/core/Describe.h"
-#include "engine/render/RenderHooks.h"
+#include "engine/render/LayeredDrawable.h"
 #include "engine/render/Sprite.h"
 
 namespace eng {
 
-class SpriteRenderer : public Component, public Drawable {
+class SpriteRenderer : public LayeredDrawable {
     EMBER_COMPONENT(SpriteRenderer)
 public:
     Asset<Sprite> sprite;
@@ -22,8 +22,6 @@ public:
     // The renderer's own material colour (a flickering light writes its alpha).
     Color materialColor{1, 1, 1, 1};
 
-    const std::string& sortingLayer() const { return sortingLayer_; }
-    void setSortingLayer(std::string name);
     // The colour the sprite is drawn with: tint times material colour.
     Color finalColor() const;
     // The picture's world-space corners (bottom-left, bottom-right, top-right, top-left), unsnapped.
@@ -33,17 +31,7 @@ public:
     bool drawOrder(const SortingLayers& layers, DrawOrder& out) override;
     void draw(SpriteBatch& batch, const CameraView& view) override;
 
-    void onEnable() override;
-    void onDisable() override;
-    void onDestroy() override;
-
     static void describe(TypeBuilder<SpriteRenderer>& t);
-
-private:
-    std::string sortingLayer_ = "Default";
-    int layerIndex_ = -1; // resolved sorting layer; -1: not yet
-    bool warnedLayer_ = false;
-    bool registered_ = false;
 };
 
 } // namespace eng

@@ -2,8 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Scene.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteBatch.h"
 
@@ -71,13 +69,6 @@ void TileMapRenderer::describe(TypeBuilder<TileMapRenderer>& t)
     t.field("orderInLayer", &TileMapRenderer::orderInLayer);
 }
 
-void TileMapRenderer::setSortingLayer(std::string name)
-{
-    sortingLayer_ = std::move(name);
-    layerIndex_ = -1;
-    warnedLayer_ = false;
-}
-
 int TileMapRenderer::cell(int column, int row) const
 {
     if (column < 0 || row < 0 || column >= columns || row >= rows)
@@ -106,19 +97,7 @@ bool TileMapRenderer::drawOrder(const SortingLayers& layers, DrawOrder& out)
         warnedCells_ = true;
         return false;
     }
-    if (layerIndex_ < 0) {
-        layerIndex_ = layers.find(sortingLayer_);
-        if (layerIndex_ < 0) {
-            if (!warnedLayer_)
-                Log::warning("TileMapRenderer on " + object().path() + ": no sorting layer \"" +
-                             sortingLayer_ + "\" in settings/render.json; drawing it in the default layer");
-            warnedLayer_ = true;
-            layerIndex_ = layers.defaultIndex();
-        }
-    }
-    out.layer = layerIndex_;
-    out.order = orderInLayer;
-    out.z = object().position().z;
+    fillOrder(layers, orderInLayer, "TileMapRenderer", out);
     return true;
 }
 
@@ -185,26 +164,6 @@ void TileMapRenderer::draw(SpriteBatch& batch, const CameraView& view)
             batch.drawQuad(*s->texture, corners, s->uv(), tint);
         }
     }
-}
-
-void TileMapRenderer::onEnable()
-{
-    if (RenderSystem* rs = scene().system<RenderSystem>(); rs && !registered_) {
-        rs->addDrawable(this);
-        registered_ = true;
-    }
-}
-
-void TileMapRenderer::onDisable()
-{
-    if (RenderSystem* rs = scene().system<RenderSystem>(); rs && registered_)
-        rs->removeDrawable(this);
-    registered_ = false;
-}
-
-void TileMapRenderer::onDestroy()
-{
-    onDisable();
 }
 
 } // namespace eng

@@ -13,14 +13,14 @@
 // "cells" (columns × rows numbers, row by row from the bottom: 0 an empty cell, else 1 + a palette
 // index, plus the flip flags below), "color", "sortingLayer", "orderInLayer".
 #include "engine/core/Describe.h"
-#include "engine/render/RenderHooks.h"
+#include "engine/render/LayeredDrawable.h"
 #include "engine/render/Sprite.h"
 
 #include <vector>
 
 namespace eng {
 
-class TileMapRenderer : public Component, public Drawable {
+class TileMapRenderer : public LayeredDrawable {
     EMBER_COMPONENT(TileMapRenderer)
 public:
     // Flip flags of a cell, applied in this order: diagonal (swaps the picture's x and y), then
@@ -39,8 +39,6 @@ public:
     Color color{1, 1, 1, 1};
     int orderInLayer = 0;
 
-    const std::string& sortingLayer() const { return sortingLayer_; }
-    void setSortingLayer(std::string name);
     // The cell's value, 0 outside the grid.
     int cell(int column, int row) const;
     // The sprite a cell shows; null for an empty cell or a palette index out of range.
@@ -49,18 +47,10 @@ public:
     bool drawOrder(const SortingLayers& layers, DrawOrder& out) override;
     void draw(SpriteBatch& batch, const CameraView& view) override;
 
-    void onEnable() override;
-    void onDisable() override;
-    void onDestroy() override;
-
     static void describe(TypeBuilder<TileMapRenderer>& t);
 
 private:
-    std::string sortingLayer_ = "Default";
-    int layerIndex_ = -1; // resolved sorting layer; -1: not yet
-    bool warnedLayer_ = false;
     bool warnedCells_ = false;
-    bool registered_ = false;
 };
 
 } // namespace eng
