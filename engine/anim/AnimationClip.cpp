@@ -357,15 +357,9 @@ bool parseAnimationClip(const Json& j, const std::string& source, bool isFile, A
 std::shared_ptr<AnimationClip> loadAnimationClip(AssetDatabase& db, const std::string& path,
                                                  std::string& error)
 {
-    std::string text;
-    if (!db.readText(path, text, error))
-        return nullptr;
     Json doc;
-    std::string err;
-    if (!parseText(text, doc, err)) {
-        error = path + ": " + err;
+    if (!db.readJson(path, doc, error))
         return nullptr;
-    }
     auto clip = std::make_shared<AnimationClip>();
     if (!parseAnimationClip(doc, path, true, *clip, error))
         return nullptr;

@@ -342,15 +342,9 @@ bool parseAnimatorController(const Json& doc, const std::string& file, AssetData
 std::shared_ptr<AnimatorController> loadAnimatorController(AssetDatabase& db, const std::string& path,
                                                            std::string& error)
 {
-    std::string text;
-    if (!db.readText(path, text, error))
-        return nullptr;
     Json doc;
-    std::string err;
-    if (!parseText(text, doc, err)) {
-        error = path + ": " + err;
+    if (!db.readJson(path, doc, error))
         return nullptr;
-    }
     auto c = std::make_shared<AnimatorController>();
     if (!parseAnimatorController(doc, path, db, *c, error))
         return nullptr;

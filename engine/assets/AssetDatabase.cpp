@@ -1,6 +1,7 @@
 #include "engine/assets/AssetDatabase.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace eng {
@@ -24,6 +25,24 @@ bool AssetDatabase::readText(const std::string& path, std::string& out, std::str
     std::ostringstream ss;
     ss << in.rdbuf();
     out = ss.str();
+    return true;
+}
+
+bool AssetDatabase::readJson(const std::string& path, nlohmann::json& out, std::string& error) const
+{
+    std::string text;
+    if (!readText(path, text, error))
+        return false;
+    try {
+        out = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        std::string what = e.what();
+        // Drop the library's "[json.exception.parse_error.101] " prefix.
+        if (size_t close = what.find("] "); close != std::string::npos)
+            what = what.substr(close + 2);
+        error = path + ": not valid JSON: " + what;
+        return false;
+    }
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <typeindex>
 
@@ -31,7 +32,8 @@ class AssetDatabase {
 public:
     // `fullPath` is the file under the asset folder; `path` is the name in data.
     template <class T>
-    using Loader = std::function<std::shared_ptr<T>(AssetDatabase& db, const std::string& path, std::string& error)>;
+    using Loader =
+        std::function<std::shared_ptr<T>(AssetDatabase& db, const std::string& path, std::string& error)>;
 
     explicit AssetDatabase(std::filesystem::path root = {}) : root_(std::move(root)) {}
     const std::filesystem::path& root() const { return root_; }
@@ -40,10 +42,14 @@ public:
     std::filesystem::path resolve(const std::string& path) const;
     // Reads a whole file of the asset folder; false with a one-line reason.
     bool readText(const std::string& path, std::string& out, std::string& error) const;
+    // Reads and parses a JSON file of the asset folder; false with one line
+    // ("<path>: not valid JSON: parse error at line 3, column 7: ...").
+    bool readJson(const std::string& path, nlohmann::json& out, std::string& error) const;
 
     template <class T> void registerLoader(Loader<T> loader)
     {
-        loaders_[typeid(T)] = [loader](AssetDatabase& db, const std::string& p, std::string& e) -> std::shared_ptr<const void> {
+        loaders_[typeid(T)] = [loader](AssetDatabase& db, const std::string& p,
+                                       std::string& e) -> std::shared_ptr<const void> {
             return loader(db, p, e);
         };
     }
@@ -74,7 +80,8 @@ public:
     void clearCache() { cache_.clear(); }
 
 private:
-    using AnyLoader = std::function<std::shared_ptr<const void>(AssetDatabase&, const std::string&, std::string&)>;
+    using AnyLoader =
+        std::function<std::shared_ptr<const void>(AssetDatabase&, const std::string&, std::string&)>;
     std::filesystem::path root_;
     std::map<std::type_index, AnyLoader> loaders_;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> cache_;

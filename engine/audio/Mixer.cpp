@@ -133,16 +133,9 @@ bool Mixer::parse(const Json& doc, const std::string& file, Mixer& out, std::str
 
 std::shared_ptr<Mixer> loadMixer(AssetDatabase& db, const std::string& path, std::string& error)
 {
-    std::string text;
-    if (!db.readText(path, text, error))
-        return nullptr;
     Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        error = path + ": not valid JSON (" + e.what() + ")";
+    if (!db.readJson(path, doc, error))
         return nullptr;
-    }
     auto mixer = std::make_shared<Mixer>();
     if (!Mixer::parse(doc, path, *mixer, error))
         return nullptr;

@@ -101,19 +101,4 @@ bool checkVersion(const Json& doc, std::string& err)
     return true;
 }
 
-bool parseText(const std::string& text, Json& out, std::string& err)
-{
-    try {
-        out = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        // Drop the library's "[json.exception.parse_error.101] " prefix.
-        if (size_t close = what.find("] "); close != std::string::npos)
-            what = what.substr(close + 2);
-        err = "not valid JSON: " + what;
-        return false;
-    }
-    return true;
-}
-
 } // namespace eng::animdata

@@ -24,7 +24,5 @@ bool readString(const Json& obj, const char* key, std::string& out, std::string&
 bool requireString(const Json& obj, const char* key, std::string& out, std::string& err);
 // The "version" field of a file: present and 1.
 bool checkVersion(const Json& doc, std::string& err);
-// Parses a whole file's text; false with the parser's position.
-bool parseText(const std::string& text, Json& out, std::string& err);
 
 } // namespace eng::animdata
