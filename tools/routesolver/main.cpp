@@ -17,12 +17,13 @@
 //   the goal room, when nothing is left to expand, or when the budget runs out.
 // - Closed loop: teleports leave Box2D's contact caches and warm starting different from a
 //   continuous run, so the route is re-simulated in this process in one run from the real start
-//   (the frame-1 placement is the only teleport). Each step starts as soon as the hero rests; when a
-//   landing differs from the plan (another support, or farther than the merge distance), the search
-//   runs again from where the hero actually rests (with freshly forked workers, so no search sees
-//   what earlier tasks left in a worker's scene). A step that leaves the hero moving longer than the
-//   workers would wait is given more time and planned on from where it rests. The written script is
-//   exactly what that run did: frame-1 placement, then hold/release lines at --dt 0.02, then quit.
+//   (the frame-1 placement is the only teleport). Each step starts as soon as the hero rests; a
+//   landing beside the planned spot on the same support is walked back onto the plan; when a landing
+//   differs otherwise (another support), the search runs again from where the hero actually rests (with
+//   freshly forked workers, so no search sees what earlier tasks left in a worker's scene). A step that
+//   leaves the hero moving longer than the workers would wait is given more time and planned on from where it
+//   rests. The written script is exactly what that run did: frame-1 placement, then hold/release lines at
+//   --dt 0.02, then quit.
 // - "start" is where a new run begins: the game's start position when the scene has a save point
 //   (it places the hero from the progress keys that New Game writes), else where the scene puts
 //   the hero. "respawn" is the fixed respawn point. The goal is resting anywhere in the goal room, or
@@ -40,6 +41,8 @@
 
 #include <signal.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -57,6 +60,7 @@ constexpr float kMergeDistance = 0.25f;
 constexpr float kDivergeDistance = 0.4f;
 constexpr int kMaxReplans = 40;
 constexpr int kLongSettleFrames = 1500;
+constexpr int kWalkBackTries = 3;
 
 std::string at(const Spot& s)
 {
@@ -77,6 +81,30 @@ void printRoute(const std::vector<RouteStep>& steps)
                     at(s.to).c_str(), s.to.room != room ? (" room " + std::to_string(s.to.room)).c_str() : "",
                     s.hard ? "  (hard landing)" : "");
     }
+}
+
+// A landing on the planned support but beside the planned spot: short walks along the support bring
+// the hero back onto the plan (cheaper than planning again). False when that does not work.
+bool walkBack(Simulator& sim, const Spot& planned, Spot& here, std::vector<RouteStep>& done, Spot& highest)
+{
+    for (int tries = 0; tries < kWalkBackTries; ++tries) {
+        if (!(here.support == planned.support))
+            return false;
+        const float dx = planned.x - here.x;
+        if (std::fabs(dx) <= kMergeDistance)
+            return true;
+        // About 0.06 units a frame once the steering is up, plus a few frames to get there.
+        const int frames = std::clamp(int(std::fabs(dx) / 0.06f) + 4, 6, 200);
+        const Action walk{Action::Kind::Walk, int8_t(dx > 0 ? 1 : -1), int16_t(frames)};
+        const Landing l = sim.perform(walk);
+        if (l.result != Landing::Result::Rested || l.spot.room < 0)
+            return false;
+        done.push_back({here, walk, l.spot, l.hard});
+        here = l.spot;
+        if (here.y > highest.y)
+            highest = here;
+    }
+    return here.support == planned.support && std::fabs(planned.x - here.x) <= kMergeDistance;
 }
 
 int fail(int status, const std::string& line)
@@ -210,7 +238,8 @@ int main(int argc, char** argv)
                 found = true;
                 break;
             }
-            if (!sameSpot(l.spot, step.to, kDivergeDistance)) {
+            if (!sameSpot(l.spot, step.to, kDivergeDistance) &&
+                !walkBack(sim, step.to, here, done, highest)) {
                 diverged = true;
                 break;
             }
