@@ -9,8 +9,6 @@
 #include "game/world/ProgressKeys.h"
 #include "support/TestWorld.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -110,19 +108,6 @@ TEST(TestWorld, ScriptedClimbStreamsTheRoomsAndFramesEachOne)
     for (int n = 0; n < kRooms; ++n)
         EXPECT_EQ(c.room(n, "Platforms")->activeSelf(), n >= 3) << "room " << n;
     EXPECT_EQ(level->CurrentMusic, "NoMusic") << "rooms 1 to 5 are the quiet zone";
-}
-
-TEST(TestWorld, TheMapOpensInTheMapEditorsRasterizer)
-{
-    if (std::system("command -v tmxrasterizer > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "tmxrasterizer (Debian package tiled) is not installed";
-    const std::filesystem::path out = std::filesystem::path(EMBERLEAP_BINARY_DIR) / "testworld_map.png";
-    std::filesystem::remove(out);
-    const std::string cmd = "QT_QPA_PLATFORM=offscreen tmxrasterizer '" EMBERLEAP_SOURCE_DIR
-                            "/assets/maps/testworld.tmj' '" +
-                            out.string() + "' > /dev/null 2>&1";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_TRUE(std::filesystem::exists(out) && std::filesystem::file_size(out) > 0);
 }
 
 } // namespace

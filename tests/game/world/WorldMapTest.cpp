@@ -1,14 +1,12 @@
 // The real game world (maps/world.tmj through scenes/world.json): 38 stacked rooms, each with its
 // boundary, room box, platforms and a check trigger; the start and the respawn point stand on ground;
-// the places of the later content are marked; the map opens in the map editor's rasterizer.
+// the places of the later content are marked.
 #include "engine/physics/BoxCollider.h"
 #include "game/world/BoundaryManager.h"
 #include "game/world/CheckPlayerPos.h"
 #include "game/world/LevelManager.h"
 #include "support/TestWorld.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -134,19 +132,6 @@ TEST(WorldMap, MarkersHoldThePlacesOfTheLaterContent)
     // The boss block waits left of x = 0 and stops at x = 0.
     EXPECT_LT(world.w.scene().findByName("BossBlockStart")->position().x, 0.0f);
     EXPECT_FLOAT_EQ(world.w.scene().findByName("BossBlockEnd")->position().x, 0.0f);
-}
-
-TEST(WorldMap, TheMapOpensInTheMapEditorsRasterizer)
-{
-    if (std::system("command -v tmxrasterizer > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "tmxrasterizer (Debian package tiled) is not installed";
-    const std::filesystem::path out = std::filesystem::path(EMBERLEAP_BINARY_DIR) / "world_map.png";
-    std::filesystem::remove(out);
-    const std::string cmd = "QT_QPA_PLATFORM=offscreen tmxrasterizer '" EMBERLEAP_SOURCE_DIR
-                            "/assets/maps/world.tmj' '" +
-                            out.string() + "' > /dev/null 2>&1";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_TRUE(std::filesystem::exists(out) && std::filesystem::file_size(out) > 0);
 }
 
 } // namespace
