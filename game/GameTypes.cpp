@@ -8,6 +8,9 @@
 #include "game/audio/SoundCatalogue.h"
 #include "game/audio/SoundScript.h"
 #include "game/demo/DemoTicker.h"
+#include "game/menu/MenuFocus.h"
+#include "game/menu/MenuLabel.h"
+#include "game/menu/MenuManager.h"
 #include "game/player/AnimationScript.h"
 #include "game/player/BetterJumping.h"
 #include "game/player/Collision.h"
@@ -49,6 +52,9 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<TimerCountdown>();
     types.add<SavePoint>();
     types.add<SaveDisable>();
+    types.add<MenuManager>();
+    types.add<MenuFocus>();
+    types.add<MenuLabel>();
 }
 
 void resetClassFlags() { eng::StaticState::resetAll(); }
