@@ -94,7 +94,7 @@ public:
         for (PendingRef& p : ctx_.pending) {
             Object* target = nullptr;
             if (!p.path.empty() && p.path[0] == '/')
-                target = scene_.findPath(p.path);
+                target = findPath(p.path);
             else if (p.base)
                 target = p.base->find(p.path);
             else
@@ -111,6 +111,25 @@ public:
         }
         ctx_.pending.clear();
         return true;
+    }
+
+    // A path from the scene's top: the objects of this file first, so that a scene change finds its
+    // own "/Canvas" and not the one of the scene it replaces; then the objects already in the scene.
+    Object* findPath(std::string_view path) const
+    {
+        std::string_view rest = path.substr(1);
+        const size_t slash = rest.find('/');
+        const std::string_view first = rest.substr(0, slash);
+        for (const Ref<Object>& r : built_) {
+            Object* o = r.get();
+            if (!o || o->parent() || o->name() != first)
+                continue;
+            if (slash == std::string_view::npos)
+                return o;
+            if (Object* found = o->find(rest.substr(slash + 1)))
+                return found;
+        }
+        return scene_.findPath(path);
     }
 
     // Removes everything built so far, without running any lifecycle.
