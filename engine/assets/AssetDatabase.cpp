@@ -49,7 +49,8 @@ bool AssetDatabase::readJson(const std::string& path, nlohmann::json& out, std::
 const std::type_index* AssetDatabase::backgroundType(const std::string& path) const
 {
     for (const BackgroundRule& r : background_)
-        if (path.size() >= r.prefix.size() + r.suffix.size() && path.compare(0, r.prefix.size(), r.prefix) == 0 &&
+        if (path.size() >= r.prefix.size() + r.suffix.size() &&
+            path.compare(0, r.prefix.size(), r.prefix) == 0 &&
             path.compare(path.size() - r.suffix.size(), r.suffix.size(), r.suffix) == 0)
             return &r.type;
     return nullptr;

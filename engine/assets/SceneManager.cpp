@@ -112,7 +112,8 @@ void SceneManager::loadScene(const std::string& sceneName)
 const AsyncLoad& SceneManager::loadSceneAsync(int index)
 {
     if (stage_ != Stage::None) {
-        Log::warning("scene index " + std::to_string(index) + ": another scene is loading; the request is ignored");
+        Log::warning("scene index " + std::to_string(index) +
+                     ": another scene is loading; the request is ignored");
         return async_;
     }
     async_ = AsyncLoad{};
@@ -139,7 +140,8 @@ void SceneManager::failAsync(const std::string& error)
 void SceneManager::advanceAsync()
 {
     switch (stage_) {
-    case Stage::None: break;
+    case Stage::None:
+        break;
     case Stage::Reading:
         if (waitForReads_)
             job_->wait();
@@ -155,7 +157,9 @@ void SceneManager::advanceAsync()
         async_.progress = SceneReadJob::kReadShare;
         stage_ = Stage::Read;
         break;
-    case Stage::Read: stage_ = Stage::Switch; break;
+    case Stage::Read:
+        stage_ = Stage::Switch;
+        break;
     case Stage::Switch: {
         std::string error;
         std::unique_ptr<SceneReadJob> job = std::move(job_);

@@ -43,8 +43,8 @@ public:
                 const std::string& c = o.className;
                 if (c.empty())
                     continue;
-                const bool isPath =
-                    c.find('/') != std::string::npos || (c.size() > 5 && c.compare(c.size() - 5, 5, ".json") == 0);
+                const bool isPath = c.find('/') != std::string::npos ||
+                                    (c.size() > 5 && c.compare(c.size() - 5, 5, ".json") == 0);
                 add(typeid(Prefab), isPath ? c : "prefabs/" + c + ".json");
             }
             addNamedIn(layer.layers);

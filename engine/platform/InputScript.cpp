@@ -14,8 +14,8 @@ namespace {
 bool parseKey(const std::string& s, Input::Key& k)
 {
     static const std::pair<const char*, Input::Key> keys[] = {
-        {"Left", Input::Key::Left}, {"Right", Input::Key::Right}, {"Up", Input::Key::Up},
-        {"Down", Input::Key::Down}, {"Jump", Input::Key::Jump},   {"Escape", Input::Key::Escape},
+        {"Left", Input::Key::Left},    {"Right", Input::Key::Right}, {"Up", Input::Key::Up},
+        {"Down", Input::Key::Down},    {"Jump", Input::Key::Jump},   {"Escape", Input::Key::Escape},
         {"Submit", Input::Key::Submit}};
     for (const auto& [name, key] : keys)
         if (s == name) {

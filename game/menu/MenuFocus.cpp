@@ -95,8 +95,17 @@ void MenuFocus::update()
 {
     // A panel opened or closed, or the focused control went away: start over in the group now shown.
     eng::Selectable* s = focus.get();
-    if (openPanel() != group || !s || !s->acceptsPointer())
+    eng::Object* panel = openPanel();
+    if (panel != group) {
+        // Into a panel from the menu: remember where the player was; back out: return there.
+        if (!group)
+            returnTo = focus;
+        eng::Selectable* back = panel ? nullptr : returnTo.get();
+        collect();
+        focusOn(back && back->acceptsPointer() ? back : candidates.empty() ? nullptr : candidates.front());
+    } else if (!s || !s->acceptsPointer()) {
         Move(0);
+    }
 
     const eng::Input& in = input();
     const float v = in.getAxisRaw("Vertical"), h = in.getAxisRaw("Horizontal");

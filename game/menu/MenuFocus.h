@@ -39,8 +39,9 @@ private:
 
     std::vector<eng::Selectable*> candidates; // reused: the controls the focus may visit now
     eng::Ref<eng::Selectable> focus;
-    eng::Object* group = nullptr; // the panel the candidates were taken from (null: Controls)
-    int lastDirection = 0;        // the previous frame's arrow direction, for edges
+    eng::Ref<eng::Selectable> returnTo; // the menu control focused when a panel opened
+    eng::Object* group = nullptr;       // the panel the candidates were taken from (null: Controls)
+    int lastDirection = 0;              // the previous frame's arrow direction, for edges
 };
 
 } // namespace game

@@ -201,7 +201,10 @@ void MenuManager::NewGame()
     ConfirmNewGame();
 }
 
-void MenuManager::CancelNewGame() { setActive(ConfirmPanel, false); }
+void MenuManager::CancelNewGame()
+{
+    setActive(ConfirmPanel, false);
+}
 
 void MenuManager::ConfirmNewGame()
 {
@@ -225,7 +228,10 @@ eng::Routine MenuManager::StartNewGame()
     startRoutine(LoadAsynchronasly(kWorldScene));
 }
 
-void MenuManager::LoadLevel(int scenceIndex) { startRoutine(LoadAsynchronasly(scenceIndex)); }
+void MenuManager::LoadLevel(int scenceIndex)
+{
+    startRoutine(LoadAsynchronasly(scenceIndex));
+}
 
 eng::Routine MenuManager::LoadAsynchronasly(int sceneIndex)
 {

@@ -28,12 +28,12 @@ class MenuManager : public eng::Component {
 public:
     static constexpr int kWorldScene = 1;
 
-    int fps = 60;                   // target frame rate
-    eng::Ref<MainMenuSounds> audio; // taken from the own object before the first frame
-    eng::Asset<eng::Mixer> Smixer;  // has "SoundVolume"
-    eng::Asset<eng::Mixer> Mmixer;  // has "MusicVolume"
-    eng::Ref<eng::Toggle> soundToggle; // on: effects off
-    eng::Ref<eng::Toggle> musicToggle; // on: music off
+    int fps = 60;                       // target frame rate
+    eng::Ref<MainMenuSounds> audio;     // taken from the own object before the first frame
+    eng::Asset<eng::Mixer> Smixer;      // has "SoundVolume"
+    eng::Asset<eng::Mixer> Mmixer;      // has "MusicVolume"
+    eng::Ref<eng::Toggle> soundToggle;  // on: effects off
+    eng::Ref<eng::Toggle> musicToggle;  // on: music off
     eng::Ref<eng::Animator> ButtonAnim; // triggers "StartTheGame", "NewGame"
     eng::Ref<eng::Animator> FadeAnim;   // triggers "FadeIn" (to black), "FadeOut" (back)
     eng::Ref<eng::Object> LoadingScreen;
