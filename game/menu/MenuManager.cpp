@@ -192,9 +192,8 @@ eng::Routine MenuManager::StartTheGame()
 
 void MenuManager::NewGame()
 {
-    // A run exists: erasing it takes a second, deliberate press.
-    const eng::Button* cont = ContinueButton.get();
-    if (cont && cont->interactable() && ConfirmPanel.get()) {
+    // A run exists: erasing it takes a second, deliberate press (also while Continue is on its way).
+    if (get(prefs(), keys::DisConBut) != 0 && ConfirmPanel.get()) {
         setActive(ConfirmPanel, true);
         return;
     }

@@ -93,4 +93,17 @@ TEST(MenuFocus, EnterPressesTheFocusedControlAndTheQuestionTakesTheFocus)
     EXPECT_EQ(k.focused(), "QuitButton");
 }
 
+TEST(MenuFocus, TheLoadingScreenTakesTheFocusAway)
+{
+    using K = eng::Input::Key;
+    Keys k(true);
+    k.tap(K::Submit); // Continue
+    for (int i = 0; i < 200 && !k.w.find("/Canvas/LoadingScreen")->activeInHierarchy(); ++i)
+        k.w.step();
+    ASSERT_TRUE(k.w.find("/Canvas/LoadingScreen")->activeInHierarchy());
+    k.w.step(); // the focus follows on the next frame
+    EXPECT_EQ(k.focused(), "");
+    EXPECT_EQ(k.frameOn(), "");
+}
+
 } // namespace

@@ -206,6 +206,9 @@ TEST(MenuManager, ContinueKeepsTheRunAndLoadsTheWorld)
     m.menu().GameStart();
     EXPECT_FALSE(m.interactable("ContinueButton"));
     EXPECT_TRUE(m.interactable("NewGameButton")) << "each button disables only itself";
+    m.menu().NewGame();
+    EXPECT_TRUE(m.active("/Canvas/ConfirmPanel")) << "New Game still asks while Continue is on its way";
+    m.menu().CancelNewGame();
     m.runToWorld();
     EXPECT_TRUE(m.inWorld());
     EXPECT_EQ(m.w.prefs().getInt("Fail"), 5);
