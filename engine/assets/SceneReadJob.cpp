@@ -3,6 +3,8 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/tiled/TiledMap.h"
 
+#include <SDL_thread.h>
+
 #include <set>
 #include <typeindex>
 #include <utility>
@@ -65,7 +67,13 @@ private:
 SceneReadJob::SceneReadJob(const AssetDatabase& assets, std::string file)
     : file_(std::move(file)), assets_(assets.workerCopy())
 {
-    worker_ = std::thread([this] { run(); });
+    auto body = [](void* job) {
+        static_cast<SceneReadJob*>(job)->run();
+        return 0;
+    };
+    worker_ = SDL_CreateThread(body, "scene-read", this);
+    if (!worker_)
+        run();
 }
 
 SceneReadJob::~SceneReadJob()
@@ -76,8 +84,10 @@ SceneReadJob::~SceneReadJob()
 
 void SceneReadJob::wait()
 {
-    if (worker_.joinable())
-        worker_.join();
+    if (worker_) {
+        SDL_WaitThread(worker_, nullptr);
+        worker_ = nullptr;
+    }
 }
 
 void SceneReadJob::run()

@@ -11,7 +11,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
+
+struct SDL_Thread;
 
 namespace eng {
 
@@ -20,7 +21,8 @@ public:
     // The share of the whole load that reading takes; building the scene is the rest.
     static constexpr float kReadShare = 0.9f;
 
-    // Starts the worker at once. The copy of `assets` is taken here, on the calling (main) thread.
+    // Starts the worker at once (or, when no thread can be made, reads right here). The copy of
+    // `assets` is taken here, on the calling (main) thread.
     SceneReadJob(const AssetDatabase& assets, std::string file);
     // Asks the worker to stop between two files and waits for it.
     ~SceneReadJob();
@@ -52,7 +54,9 @@ private:
     std::atomic<float> progress_{0};
     std::atomic<bool> finished_{false};
     std::atomic<bool> cancel_{false};
-    std::thread worker_;
+    // An SDL thread, so that SDL's file layer works there (its per-thread state is released when the
+    // thread ends; on Android the thread can read the app package).
+    SDL_Thread* worker_ = nullptr;
 };
 
 } // namespace eng
