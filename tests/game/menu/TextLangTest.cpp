@@ -14,7 +14,7 @@ namespace {
 const char* kScene = R"({"version":1,"objects":[
     {"name":"Label","components":[{"type":"Text","text":"as placed"},
         {"type":"TextLang","dialogueText":".:Text","RuText":"Пламя","EngText":"Flame"},
-        {"type":"TextLanguageChanger","EngFont":"fonts/DejaVuSans.ttf","RusFont":"fonts/unifont.otf"}]},
+        {"type":"TextLanguageChanger","EngFont":"fonts/DejaVuSans.ttf","RusFont":"fonts/pixel.json"}]},
     {"name":"Loose","components":[{"type":"Text","text":"as placed"},
         {"type":"TextLang","RuText":"Пламя","EngText":"Flame"}]}]})";
 
@@ -26,7 +26,7 @@ TEST(TextLang, FillsTheTextAndTheFontByTheLanguageOfTheTexts)
         const char* font;
     };
     const Case cases[] = {
-        {"ru", "Пламя", "fonts/unifont.otf"},
+        {"ru", "Пламя", "fonts/pixel.json"},
         {"en", "Flame", "fonts/DejaVuSans.ttf"},
         {"de", "Flame", "fonts/DejaVuSans.ttf"},
     };
@@ -97,7 +97,7 @@ TEST(TextLang, EveryLabelOfTheGameScreenIsInRussianAndEnglish)
                 EXPECT_EQ(hasCyrillic(t->text), std::string(lang) == "ru") << t->text;
             }
             ASSERT_TRUE(t->font);
-            EXPECT_EQ(t->font.path(), "fonts/unifont.otf") << "the pixel font with Cyrillic";
+            EXPECT_EQ(t->font.path(), "fonts/pixel.json") << "the pixel font with Cyrillic";
         }
     }
 }

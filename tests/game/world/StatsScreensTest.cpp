@@ -54,8 +54,9 @@ TEST_F(Screens, DeathScreenTypesOneWholeCharacterAtATimeInTheLanguageOfTheTexts)
         for (int frame = 0; frame < 400 && typed.size() < c.sentence.size(); ++frame) {
             local.step(1, kDt);
             ASSERT_EQ(typed, c.sentence.substr(0, typed.size()));
-            if (typed.size() < c.sentence.size())
+            if (typed.size() < c.sentence.size()) {
                 ASSERT_NE(c.sentence[typed.size()] & 0xC0, 0x80) << "a character cut in half";
+            }
             if (typed.size() != last) {
                 ++grew;
                 last = typed.size();
