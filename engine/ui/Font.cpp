@@ -4,7 +4,6 @@
 
 #include <SDL_ttf.h>
 #include <algorithm>
-#include <cmath>
 #include <nlohmann/json.hpp>
 
 namespace eng {
@@ -77,8 +76,8 @@ int Font::snapSize(int pixels) const
 {
     if (pixelGrid_ <= 0)
         return pixels;
-    const int steps = int(std::lround(float(pixels) / float(pixelGrid_)));
-    return std::max(1, steps) * pixelGrid_;
+    // Down rather than to the nearest: a text never grows out of the room its layout gave it.
+    return std::max(1, pixels / pixelGrid_) * pixelGrid_;
 }
 
 TTF_Font* Font::atSize(int pixels) const

@@ -31,8 +31,8 @@ public:
     const std::string& name() const { return name_; }
     // Pixels to the em of a pixel font's drawing grid; 0 for an outline font.
     int pixelGrid() const { return pixelGrid_; }
-    // The pixel size to use for a wish of `pixels`: the nearest whole multiple of the grid (at least
-    // one grid) for a pixel font, `pixels` itself otherwise.
+    // The pixel size to use for a wish of `pixels`: the largest whole multiple of the grid that is not
+    // larger (at least one grid) for a pixel font, `pixels` itself otherwise.
     int snapSize(int pixels) const;
     // The font at `pixels` (em size in screen pixels, clamped to 1..512); null when SDL_ttf fails.
     TTF_Font* atSize(int pixels) const;

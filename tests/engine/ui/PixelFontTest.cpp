@@ -1,4 +1,5 @@
-// A pixel font is used only at whole multiples of its grid; its description file is checked.
+// A pixel font is used only at whole multiples of its grid, never larger than asked; its description file is
+// checked.
 #include "engine/assets/AssetDatabase.h"
 #include "engine/ui/Font.h"
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-TEST(PixelFont, SizesSnapToTheNearestWholeMultipleOfTheGrid)
+TEST(PixelFont, SizesSnapDownToAWholeMultipleOfTheGrid)
 {
     eng::AssetDatabase db(EMBERLEAP_ASSET_DIR);
     eng::registerFontLoader(db);
@@ -23,7 +24,7 @@ TEST(PixelFont, SizesSnapToTheNearestWholeMultipleOfTheGrid)
         int wish, used;
     };
     for (const Case& c :
-         {Case{32, 32}, Case{39, 32}, Case{40, 48}, Case{41, 48}, Case{5, 16}, Case{1, 16}, Case{100, 96}}) {
+         {Case{32, 32}, Case{40, 32}, Case{47, 32}, Case{48, 48}, Case{5, 16}, Case{1, 16}, Case{100, 96}}) {
         SCOPED_TRACE(c.wish);
         EXPECT_EQ(pixel->snapSize(c.wish), c.used);
     }
