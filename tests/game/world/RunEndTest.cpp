@@ -3,6 +3,7 @@
 // scene (index 1) is the test room here, so a reload can be watched.
 #include "engine/anim/Animator.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "game/audio/SoundCatalogue.h"
 #include "game/player/Movement.h"
 #include "game/world/LevelManager.h"
@@ -40,6 +41,12 @@ struct RunEnd : ::testing::Test {
     game::LevelManager& manager() { return *w.find("/LevelManager")->getComponent<game::LevelManager>(); }
     game::AudioManager& sounds() { return *w.find("/AudioManager")->getComponent<game::AudioManager>(); }
     bool shown(const char* path) { return w.find(path)->activeInHierarchy(); }
+    void click(const std::string& path)
+    {
+        eng::Object* o = w.find(path);
+        ASSERT_NE(o, nullptr) << path;
+        o->getComponent<eng::Button>()->onClick.invoke();
+    }
     std::string fadeState()
     {
         return w.find("/Canvas/BlackScreenFade")->getComponent<eng::Animator>()->stateName();
@@ -273,6 +280,65 @@ TEST_F(RunEnd, TheNoSaveAchievementLostByOneSaveComesBackAfterANewGame)
     manager().LevelCompleted();
     EXPECT_TRUE(shown("/Canvas/Achievement/AchBox"));
     EXPECT_EQ(game::get(w.prefs(), game::keys::Achievement[9]), 1);
+}
+
+// Deleting everything the player earned takes a second, confirming press.
+TEST_F(RunEnd, DeleteAllProgressOnThePausePanelAsksFirst)
+{
+    w.prefs().setInt("Achievement5", 1);
+    w.prefs().setFloat("RecordMin", 4);
+    click("/Canvas/PauseButton");
+    click("/Canvas/PausePanel/RunPanel/DeleteAllButton");
+    ASSERT_TRUE(shown("/Canvas/PausePanel/ConfirmDelete"));
+    click("/Canvas/PausePanel/ConfirmDelete/Box/KeepButton");
+    EXPECT_FALSE(shown("/Canvas/PausePanel/ConfirmDelete"));
+    seconds(2);
+    EXPECT_FALSE(reloaded());
+    EXPECT_EQ(w.prefs().getInt("Achievement5"), 1);
+
+    click("/Canvas/PausePanel/RunPanel/DeleteAllButton");
+    click("/Canvas/PausePanel/ConfirmDelete/Box/DeleteButton");
+    EXPECT_EQ(w.prefs().getInt("Achievement5"), 0);
+    EXPECT_EQ(w.prefs().getFloat("RecordMin"), 0);
+    seconds(1.1);
+    EXPECT_TRUE(reloaded()) << "the reload's wait runs: the pause ends with the choice";
+}
+
+// The pause panel's resets run from a paused game and end it.
+TEST_F(RunEnd, ResetsOfThePausePanelEndThePauseAndReload)
+{
+    for (const char* button : {"BackToStartButton", "ResetClockButton"}) {
+        SCOPED_TRACE(button);
+        click("/Canvas/PauseButton");
+        ASSERT_EQ(w.scene().time().timeScale(), 0);
+        click(std::string("/Canvas/PausePanel/RunPanel/") + button);
+        EXPECT_EQ(w.scene().time().timeScale(), 1);
+        EXPECT_FALSE(shown("/Canvas/PausePanel"));
+        seconds(1.1);
+        EXPECT_TRUE(reloaded());
+        w.step();
+        w.scene().createObject("LoadMarker");
+    }
+}
+
+// The controls of the end screens start their resets.
+TEST_F(RunEnd, EndScreenControlsStartTheirResets)
+{
+    manager().Dead();
+    seconds(2.6);
+    click("/Canvas/DeadStats/TryAgainButton");
+    EXPECT_EQ(w.prefs().getFloat("LastY"), 526);
+    seconds(3.1);
+    ASSERT_TRUE(reloaded());
+
+    w.scene().createObject("LoadMarker");
+    w.prefs().setInt("Crystal_4", 1);
+    manager().LevelCompleted();
+    seconds(8.6);
+    click("/Canvas/FinalStats/PlayAgainButton");
+    w.step();
+    EXPECT_TRUE(reloaded());
+    EXPECT_EQ(w.prefs().getInt("Crystal_4"), 0) << "back to the beginning";
 }
 
 } // namespace
