@@ -4,6 +4,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
 #include "game/audio/SoundCatalogue.h"
 #include "game/player/Movement.h"
 #include "game/world/LevelManager.h"
@@ -339,6 +340,23 @@ TEST_F(RunEnd, EndScreenControlsStartTheirResets)
     w.step();
     EXPECT_TRUE(reloaded());
     EXPECT_EQ(w.prefs().getInt("Crystal_4"), 0) << "back to the beginning";
+}
+
+// The end screens lie over the game's controls: a press on the pause button behind them does not
+// reach it (a pause under the black screen would freeze the reset's wait, unseen).
+TEST_F(RunEnd, EndScreensCoverTheControlsBehindThem)
+{
+    eng::UiSystem& ui = *w.scene().system<eng::UiSystem>();
+    eng::Rect pause;
+    ASSERT_TRUE(ui.screenRectOf(w.find("/Canvas/PauseButton"), pause));
+    const eng::Vec2 at{pause.x + pause.w / 2, pause.y + pause.h / 2};
+    ASSERT_EQ(ui.controlAt(at), w.find("/Canvas/PauseButton")->getComponent<eng::Button>());
+    for (const char* screen : {"/Canvas/DeadStats", "/Canvas/FinalStats"}) {
+        SCOPED_TRACE(screen);
+        w.find(screen)->setActive(true);
+        EXPECT_EQ(ui.controlAt(at), nullptr);
+        w.find(screen)->setActive(false);
+    }
 }
 
 } // namespace
