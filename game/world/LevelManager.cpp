@@ -2,7 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/SceneManager.h"
-#include "engine/assets/TiledImport.h"
+#include "engine/tiled/TiledImport.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"

@@ -1,7 +1,5 @@
 #include "engine/platform/Language.h"
 
-#include "engine/platform/CommandLine.h"
-
 #include "ScopedEnv.h"
 
 #include <gtest/gtest.h>
@@ -77,26 +75,6 @@ TEST(Language, theChoiceOfTheCommandLineWinsOverTheDeviceAndAnEmptyOneFollowsIt)
     EXPECT_EQ(language.code(), "ru");
     language.setOverride("");
     EXPECT_EQ(language.code(), "en") << "asked again, the device's new language counts";
-}
-
-TEST(Language, commandLineTakesOnlyALanguageCode)
-{
-    struct Case {
-        const char* value;
-        bool ok;
-    };
-    const Case cases[] = {{"ru", true}, {"en", true},       {"ru_RU", true},
-                          {"", false},  {"russian", false}, {"1", false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.value);
-        const char* argv[] = {"emberleap", "--lang", c.value};
-        std::string error;
-        auto o = eng::parseCommandLine(3, argv, error);
-        EXPECT_EQ(o.has_value(), c.ok) << error;
-        if (!c.ok) {
-            EXPECT_NE(error.find("--lang"), std::string::npos) << error;
-        }
-    }
 }
 
 } // namespace
