@@ -28,6 +28,7 @@ command_line_errors)
   check 2 --frames many
   check 2 --bogus
   check 2 --window 12
+  check 2 --lang russian
   check 2 --screenshot x.png
   check 2 --headless --input /nonexistent.script
   check 3 --headless --frames 1 --data-dir "$work/d" --scene /nonexistent.json
