@@ -1,11 +1,11 @@
 #include "engine/assets/SceneLoader.h"
 
-#include "engine/tiled/TiledImport.h"
 #include "engine/core/Codec.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
+#include "engine/tiled/TiledImport.h"
 
 #include <functional>
 

@@ -2,10 +2,10 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/SceneManager.h"
-#include "engine/tiled/TiledImport.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/tiled/TiledImport.h"
 #include "game/audio/FadeMixerGroup.h"
 #include "game/audio/SoundCatalogue.h"
 #include "game/audio/SoundScript.h"
