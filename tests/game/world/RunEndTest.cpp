@@ -342,8 +342,8 @@ TEST_F(RunEnd, EndScreenControlsStartTheirResets)
     EXPECT_EQ(w.prefs().getInt("Crystal_4"), 0) << "back to the beginning";
 }
 
-// The end screens lie over the game's controls: a press on the pause button behind them does not
-// reach it (a pause under the black screen would freeze the reset's wait, unseen).
+// The black screen and the end screens lie over the game's controls: a press on the pause button
+// behind them does not reach it (a pause under the black screen would freeze the sequence, unseen).
 TEST_F(RunEnd, EndScreensCoverTheControlsBehindThem)
 {
     eng::UiSystem& ui = *w.scene().system<eng::UiSystem>();
@@ -357,6 +357,10 @@ TEST_F(RunEnd, EndScreensCoverTheControlsBehindThem)
         EXPECT_EQ(ui.controlAt(at), nullptr);
         w.find(screen)->setActive(false);
     }
+    // From the moment the screen goes black until the reload, nothing behind it takes a press.
+    manager().Dead();
+    seconds(1.1);
+    EXPECT_EQ(ui.controlAt(at), nullptr);
 }
 
 } // namespace
