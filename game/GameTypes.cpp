@@ -8,9 +8,13 @@
 #include "game/audio/SoundCatalogue.h"
 #include "game/audio/SoundScript.h"
 #include "game/demo/DemoTicker.h"
+#include "game/menu/ButtonUnlock.h"
+#include "game/menu/HatChoose.h"
 #include "game/menu/MenuFocus.h"
-#include "game/menu/MenuLabel.h"
 #include "game/menu/MenuManager.h"
+#include "game/menu/ShowAchievement.h"
+#include "game/menu/TextLang.h"
+#include "game/menu/TextLanguageChanger.h"
 #include "game/player/AnimationScript.h"
 #include "game/player/BetterJumping.h"
 #include "game/player/Collision.h"
@@ -20,6 +24,8 @@
 #include "game/world/BoundaryManager.h"
 #include "game/world/CameraFollow.h"
 #include "game/world/CheckPlayerPos.h"
+#include "game/world/DeadStats.h"
+#include "game/world/FinalStats.h"
 #include "game/world/LevelManager.h"
 #include "game/world/SaveDisable.h"
 #include "game/world/SavePoint.h"
@@ -52,11 +58,20 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<TimerCountdown>();
     types.add<SavePoint>();
     types.add<SaveDisable>();
+    types.add<DeadStats>();
+    types.add<FinalStats>();
+    types.add<ShowAchievement>();
+    types.add<HatChoose>();
+    types.add<ButtonUnlock>();
+    types.add<TextLang>();
+    types.add<TextLanguageChanger>();
     types.add<MenuManager>();
     types.add<MenuFocus>();
-    types.add<MenuLabel>();
 }
 
-void resetClassFlags() { eng::StaticState::resetAll(); }
+void resetClassFlags()
+{
+    eng::StaticState::resetAll();
+}
 
 } // namespace game

@@ -1,11 +1,11 @@
 #include "engine/assets/SceneLoader.h"
 
-#include "engine/tiled/TiledImport.h"
 #include "engine/core/Codec.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
+#include "engine/tiled/TiledImport.h"
 
 #include <functional>
 
@@ -94,7 +94,7 @@ public:
         for (PendingRef& p : ctx_.pending) {
             Object* target = nullptr;
             if (!p.path.empty() && p.path[0] == '/')
-                target = findPath(p.path);
+                target = findAbsolute(p.path);
             else if (p.base)
                 target = p.base->find(p.path);
             else
@@ -113,9 +113,10 @@ public:
         return true;
     }
 
-    // A path from the scene's top: the objects of this file first, so that a scene change finds its
-    // own "/Canvas" and not the one of the scene it replaces; then the objects already in the scene.
-    Object* findPath(std::string_view path) const
+    // An absolute path names an object of what is being built before one of the running scene: a
+    // scene that replaces the running one (a reload of the same scene) refers to its own objects,
+    // not to the old ones that are about to go.
+    Object* findAbsolute(std::string_view path) const
     {
         std::string_view rest = path.substr(1);
         const size_t slash = rest.find('/');

@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/runtime/EngineModules.h"
-#include "engine/platform/Language.h"
 
 namespace eng {
 
@@ -22,7 +21,7 @@ bool Engine::init(const TypeRegistration& gameTypes, std::string& error)
     if (gameTypes)
         gameTypes(types_);
     registerEngineLoaders(assets_);
-    platform_.setLanguage(config_.language.empty() ? detectDeviceLanguage() : config_.language);
+    platform_.setLanguage(config_.language);
     // The headless screen is the size asked for; a window reports its own size once open.
     platform_.setScreenSize(config_.windowWidth, config_.windowHeight);
 

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "game/menu/LanguageRule.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -100,12 +101,6 @@ void MenuManager::describe(eng::TypeBuilder<MenuManager>& t)
     t.method("LoadLevel", &MenuManager::LoadLevel);
 }
 
-bool MenuManager::isRussian() const
-{
-    const eng::Platform* platform = scene().service<eng::Platform>();
-    return platform && platform->language() == "ru";
-}
-
 void MenuManager::setLevel(const char* parameter, float decibels)
 {
     if (eng::AudioSystem* a = scene().system<eng::AudioSystem>())
@@ -151,7 +146,7 @@ void MenuManager::showStatistics()
     const float recordMin = get(prefs(), keys::RecordMin), recordSec = get(prefs(), keys::RecordSec);
     const float minutes = get(prefs(), keys::TimerMinutes), seconds = get(prefs(), keys::TimerSeconds);
     const int fails = get(prefs(), keys::Fail);
-    const bool ru = isRussian();
+    const bool ru = isRussian(scene());
     setText(BestTime, timeLine(ru ? RuBTime : EngBTime, recordMin, recordSec));
     setText(Time, timeLine(ru ? RuTime : EngTime, minutes, seconds));
     setText(Falls, fallsLine(ru ? RuFalls : EngFalls, fails));
@@ -255,7 +250,7 @@ eng::Routine MenuManager::LoadAsynchronasly(int sceneIndex)
 eng::Routine MenuManager::returnToMenu(std::string error)
 {
     // The engine has logged the line already; the loading screen shows it to the player.
-    setText(LoadError, (isRussian() ? RuLoadError : EngLoadError) + error);
+    setText(LoadError, (isRussian(scene()) ? RuLoadError : EngLoadError) + error);
     if (beforeNewGame) {
         prefs().restore(*beforeNewGame);
         beforeNewGame.reset();

@@ -77,7 +77,6 @@ public:
     static void describe(eng::TypeBuilder<MenuManager>& t);
 
 private:
-    bool isRussian() const;
     void showStatistics();
     void setLevel(const char* parameter, float decibels);
     eng::Routine returnToMenu(std::string error);

@@ -12,10 +12,12 @@ namespace {
 
 struct Keys {
     test::TestWorld w;
-    explicit Keys(bool run)
+    explicit Keys(bool run, bool crown = false)
     {
         if (run)
             w.prefs().setInt("DisConBut", 1);
+        if (crown)
+            w.prefs().setInt("Achievement3", 1);
         w.engine().scenes().setBuildList({"scenes/menu.json", EMBERLEAP_FIXTURES_DIR "/menu_world.json"});
         w.engine().scenes().setWaitForReads(true);
         std::string error;
@@ -45,21 +47,23 @@ TEST(MenuFocus, ArrowsWalkTheInteractableControlsAndWrap)
 {
     using K = eng::Input::Key;
     struct Case {
-        bool run;
+        bool run, crown;
         std::vector<K> taps;
         const char* focused;
     };
+    // The menu's controls, then the hat chooser's: locked hats take no press, "No hat" always does.
     const Case cases[] = {
-        {false, {}, "NewGameButton"}, // Continue takes no press on an empty store
-        {true, {}, "ContinueButton"},
-        {true, {K::Down}, "NewGameButton"},
-        {true, {K::Down, K::Down, K::Down}, "MusicToggle"},
-        {true, {K::Up}, "MusicToggle"},
-        {false, {K::Down, K::Down, K::Down}, "NewGameButton"},
-        {true, {K::Right, K::Left, K::Left}, "MusicToggle"},
+        {false, false, {}, "NewGameButton"}, // Continue takes no press on an empty store
+        {true, false, {}, "ContinueButton"},
+        {true, false, {K::Down}, "NewGameButton"},
+        {true, false, {K::Down, K::Down, K::Down}, "MusicToggle"},
+        {true, false, {K::Up}, "ClearButton"},
+        {false, false, {K::Down, K::Down, K::Down, K::Down}, "NewGameButton"},
+        {true, false, {K::Right, K::Left, K::Left}, "ClearButton"},
+        {true, true, {K::Down, K::Down, K::Down, K::Down}, "HatButton3"},
     };
     for (const Case& c : cases) {
-        Keys k(c.run);
+        Keys k(c.run, c.crown);
         for (K key : c.taps)
             k.tap(key);
         EXPECT_EQ(k.focused(), c.focused) << "case ending on " << c.focused;
