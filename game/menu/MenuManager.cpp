@@ -9,12 +9,12 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
-#include "game/menu/LanguageRule.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/audio/SoundCatalogue.h"
+#include "game/menu/LanguageRule.h"
 #include "game/world/ProgressKeys.h"
 #include "game/world/RunBundles.h"
 
