@@ -473,9 +473,15 @@ void Movement::bounce(WallKind kind)
     if (border)
         wallhit = false;
     playSound("WallHit");
+    // The wall takes the speed the hero brought into it (the probe may feel the wall a frame before
+    // the body meets it), so the impulse always sends the hero off the wall. A second wall touched in
+    // the same frame keeps the first one's impulse: the two cancel.
+    const eng::Vec2 v = rb->velocity();
+    if (!borderJump && v.x * float(wallSide) > 0)
+        rb->setVelocity(eng::Vec2(0, v.y));
+    rb->addRelativeForce(eng::Vec2(-kBounceImpulse * float(wallSide), kBounceLift), eng::ForceMode::Impulse);
     borderJump = true;
     wallTouchSpent = true;
-    rb->addRelativeForce(eng::Vec2(-kBounceImpulse * float(wallSide), kBounceLift), eng::ForceMode::Impulse);
     // The puff stands against the wall and blows out of it, toward the hero.
     eng::Vec3 p = object().position();
     placeEffect(FallEffect.get(), {p.x + kWallDustOffset * float(wallSide), p.y, 0}, 90.0f * float(wallSide));
