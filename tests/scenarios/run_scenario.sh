@@ -50,7 +50,7 @@ testroom_fullcharge)
   grep -q '"/Player:Body2D.velocity":\[0.0,26.0\]' "$work/t.jsonl" || fail "no jump at 26"
   ;;
 testroom_drop)
-  # A drop from the high ledge: a hard landing stuns for 0.5 s and counts one fail.
+  # A long drop: a hard landing stuns for 0.5 s and counts one fail.
   "$game" --headless --scene testroom --frames 300 --dt 0.02 --data-dir "$work/d" \
     --input "$src/tests/scenarios/testroom_drop.script" \
     --watch pref.int.Fail,/Player:Movement.Stunned --trace "$work/t.jsonl" || fail "exited $?"
