@@ -93,6 +93,10 @@ testroom_ten_falls)
   grep -q '"pref.int.Fail":9,.*"/SimulatedAdvert.active":true' "$work/t.jsonl" && fail "the advert came before the tenth fail"
   tail -n 1 "$work/t.jsonl" | grep -q '"time.scale":1.0' || fail "the game stayed paused"
   ;;
+testroom_hero_control)
+  # Rest after a walk, wall and border bounces, the laser's push, the full charge with a key held.
+  python3 "$src/tests/scenarios/testroom_hero_control.py" "$game" "$work" || fail "see the lines above"
+  ;;
 camera_fits_the_window)
   # A headless run takes the screen size of --window: the room camera's box follows its aspect.
   for pair in "1024x768 19.12999" "1280x720 23.46999" "1280x1024 18.0,"; do
