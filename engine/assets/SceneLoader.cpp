@@ -1,6 +1,6 @@
 #include "engine/assets/SceneLoader.h"
 
-#include "engine/assets/TiledImport.h"
+#include "engine/tiled/TiledImport.h"
 #include "engine/core/Codec.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Log.h"

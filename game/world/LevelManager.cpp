@@ -1,7 +1,7 @@
 #include "game/world/LevelManager.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/assets/TiledImport.h"
+#include "engine/tiled/TiledImport.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "game/audio/FadeMixerGroup.h"

@@ -1,4 +1,4 @@
-#include "engine/assets/detail/TiledObjects.h"
+#include "engine/tiled/detail/TiledObjects.h"
 
 #include "engine/assets/SceneLoader.h"
 #include "engine/render/Sprite.h"

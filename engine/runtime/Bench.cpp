@@ -1,4 +1,4 @@
-#include "engine/platform/Bench.h"
+#include "engine/runtime/Bench.h"
 
 #include "engine/core/Scene.h"
 

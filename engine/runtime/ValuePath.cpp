@@ -1,4 +1,4 @@
-#include "engine/platform/ValuePath.h"
+#include "engine/runtime/ValuePath.h"
 
 #include "engine/core/Codec.h"
 #include "engine/core/Reflection.h"

@@ -1,4 +1,4 @@
-#include "engine/assets/detail/TiledProperties.h"
+#include "engine/tiled/detail/TiledProperties.h"
 
 #include <cmath>
 

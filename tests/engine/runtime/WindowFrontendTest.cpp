@@ -3,8 +3,8 @@
 // ends the loop, and the screen size reaches the platform.
 #include "engine/core/Describe.h"
 #include "engine/input/Pointer.h"
-#include "engine/platform/Engine.h"
-#include "engine/render/Frontends.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Frontends.h"
 
 #include <SDL.h>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "engine/render/detail/GlSurface.h"
+#include "engine/runtime/detail/GlSurface.h"
 
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderSystem.h"
 

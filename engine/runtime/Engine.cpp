@@ -1,7 +1,7 @@
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/EngineModules.h"
+#include "engine/runtime/EngineModules.h"
 #include "engine/platform/Language.h"
 
 namespace eng {

@@ -1,14 +1,14 @@
 // One place that knows every engine module. A new module adds its three lines here.
-#include "engine/platform/EngineModules.h"
+#include "engine/runtime/EngineModules.h"
 
 #include "engine/anim/AnimModule.h"
 #include "engine/assets/SceneLoader.h"
-#include "engine/assets/TiledImport.h"
+#include "engine/tiled/TiledImport.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsModule.h"
-#include "engine/platform/SimulatedAdService.h"
+#include "engine/runtime/SimulatedAdService.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/UiModule.h"
 

@@ -1,7 +1,7 @@
 // Drawing without a window, for screenshots of headless runs.
-#include "engine/platform/Engine.h"
-#include "engine/render/Frontends.h"
-#include "engine/render/detail/GlSurface.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Frontends.h"
+#include "engine/runtime/detail/GlSurface.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/CommandLine.h"
+#include "engine/runtime/CommandLine.h"
 
 #include <charconv>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
-// The drawing frontends the app loop runs with (see engine/platform/Frontend.h).
-#include "engine/platform/Frontend.h"
+// The drawing frontends the app loop runs with (see engine/runtime/Frontend.h).
+#include "engine/runtime/Frontend.h"
 
 #include <memory>
 #include <string>

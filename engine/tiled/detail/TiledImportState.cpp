@@ -1,4 +1,4 @@
-#include "engine/assets/detail/TiledImportState.h"
+#include "engine/tiled/detail/TiledImportState.h"
 
 namespace eng::detail {
 

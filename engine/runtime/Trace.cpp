@@ -1,4 +1,4 @@
-#include "engine/platform/Trace.h"
+#include "engine/runtime/Trace.h"
 
 #include "engine/core/Scene.h"
 

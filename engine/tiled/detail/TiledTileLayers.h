@@ -2,7 +2,7 @@
 // Tile layers of a Tiled map as nodes: per room, one object with a TileMapRenderer of the room's part
 // of the layer and, for solid layers, the static BoxColliders of its filled cells merged into
 // rectangles (mergeSolidCells, TiledImport.h). Also the atlas sprite of a tile, which props share.
-#include "engine/assets/detail/TiledProperties.h"
+#include "engine/tiled/detail/TiledProperties.h"
 
 #include <cstdint>
 #include <string>

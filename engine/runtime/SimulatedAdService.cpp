@@ -1,8 +1,8 @@
-#include "engine/platform/SimulatedAdService.h"
+#include "engine/runtime/SimulatedAdService.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

@@ -1,4 +1,4 @@
-#include "engine/assets/detail/TiledTileLayers.h"
+#include "engine/tiled/detail/TiledTileLayers.h"
 
 #include "engine/render/TileMapRenderer.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // --watch and --trace: the watched values of every frame as one JSON object a line.
-#include "engine/platform/ValuePath.h"
+#include "engine/runtime/ValuePath.h"
 
 #include <cstdio>
 #include <string>

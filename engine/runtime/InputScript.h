@@ -2,7 +2,7 @@
 // Scripted input: one action a line, "FRAME ACTION ARGS", '#' starts a comment. Frames count from 1;
 // the actions of frame F run at step 1 of frame F, in file order.
 #include "engine/input/Input.h"
-#include "engine/platform/ValuePath.h"
+#include "engine/runtime/ValuePath.h"
 
 #include <optional>
 #include <string>

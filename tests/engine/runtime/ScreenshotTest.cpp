@@ -3,9 +3,9 @@
 // can be made.
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Frontends.h"
+#include "engine/runtime/Frontends.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 

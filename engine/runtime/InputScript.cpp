@@ -1,8 +1,8 @@
-#include "engine/platform/InputScript.h"
+#include "engine/runtime/InputScript.h"
 
 #include "engine/core/Log.h"
 #include "engine/input/UiScriptHook.h"
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 #include <fstream>

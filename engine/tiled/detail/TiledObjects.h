@@ -1,8 +1,8 @@
 #pragma once
 // The objects of a Tiled map's object layers as nodes: prefab instances, zones, markers and props, each
 // below the room that holds it. Their data is written once every node exists (refs need their paths).
-#include "engine/assets/detail/TiledProperties.h"
-#include "engine/assets/detail/TiledTileLayers.h"
+#include "engine/tiled/detail/TiledProperties.h"
+#include "engine/tiled/detail/TiledTileLayers.h"
 
 #include <string>
 #include <vector>

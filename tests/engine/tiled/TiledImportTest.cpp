@@ -1,7 +1,7 @@
 // The Tiled importer on tests/fixtures/maps/small.tmj: three stacked rooms (numbered by height, listed
 // out of order), a decoration layer, two solid layers, zones, markers, prefab instances with overrides
 // and refs, a prop, and a table of broken maps with their one-line messages.
-#include "engine/assets/TiledImport.h"
+#include "engine/tiled/TiledImport.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"

@@ -2,7 +2,7 @@
 // Messages and custom properties for the parts of a Tiled map's import: every error is one line
 // "<where>: <what>" in the import's error; optional properties are read with their expected type;
 // a property's value becomes scene data (refs the paths of the objects made for map objects).
-#include "engine/assets/detail/TiledImportState.h"
+#include "engine/tiled/detail/TiledImportState.h"
 
 #include <string>
 

@@ -57,7 +57,7 @@
 //   Ellipses, polygons, polylines and text without a class, and object templates, are refused.
 // Every error is one line naming the map, the layer and the object id:
 //   maps/world.tmj: layer "Props", object 12: property "target": no object with id 99
-#include "engine/assets/TiledMap.h"
+#include "engine/tiled/TiledMap.h"
 #include "engine/core/Layers.h"
 
 #include <cstdint>

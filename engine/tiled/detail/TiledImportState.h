@@ -2,7 +2,7 @@
 // What the parts of one Tiled map's import share: the map and its units, the flattened layers and the
 // rooms, the nodes planned so far (and the map objects they were made for), the tile sprites found so
 // far, and the one line of the error. Internal to the Tiled importer (TiledImport.cpp).
-#include "engine/assets/TiledImport.h"
+#include "engine/tiled/TiledImport.h"
 #include "engine/render/Sprite.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "engine/assets/TiledMap.h"
+#include "engine/tiled/TiledMap.h"
 
 #include "engine/core/Codec.h"
 
