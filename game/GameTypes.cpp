@@ -14,10 +14,12 @@
 #include "game/player/HealthBar.h"
 #include "game/player/Movement.h"
 #include "game/player/WalkingSound.h"
+#include "game/world/AutoPause.h"
 #include "game/world/BoundaryManager.h"
 #include "game/world/CameraFollow.h"
 #include "game/world/CheckPlayerPos.h"
 #include "game/world/LevelManager.h"
+#include "game/world/PauseWhileOpen.h"
 #include "game/world/SaveDisable.h"
 #include "game/world/SavePoint.h"
 #include "game/world/TestCamera.h"
@@ -49,8 +51,13 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<TimerCountdown>();
     types.add<SavePoint>();
     types.add<SaveDisable>();
+    types.add<AutoPause>();
+    types.add<PauseWhileOpen>();
 }
 
-void resetClassFlags() { eng::StaticState::resetAll(); }
+void resetClassFlags()
+{
+    eng::StaticState::resetAll();
+}
 
 } // namespace game

@@ -1,5 +1,7 @@
 #include "game/world/TimeManager.h"
 
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "game/audio/SoundCatalogue.h"
 
@@ -40,6 +42,19 @@ void TimeManager::UnPause()
 {
     time().setTimeScale(1);
     IsPaused = false;
+}
+
+bool TimeManager::pausePanelOpen(const eng::Scene& scene)
+{
+    const eng::Object* canvas = scene.findWithTag("Canvas");
+    const eng::Object* panel = canvas ? canvas->find("PausePanel") : nullptr;
+    return panel && panel->activeInHierarchy();
+}
+
+void TimeManager::endPause(bool pausedBefore)
+{
+    if (!pausedBefore && !pausePanelOpen(scene()))
+        UnPause();
 }
 
 void TimeManager::DOSlowmotion()
