@@ -3,7 +3,10 @@
 // GridBackgrounds and Boundarys, numbered from 0 at the bottom): when a check trigger raises
 // CheckPlayerPos::CheckPos it finds the room whose boundary object is active, keeps that room and its
 // two neighbours active and switches the others off, and moves the music to the room's zone with
-// fades. Before its first frame it restores the scene from the progress store. The hero calls Dead()
+// fades. The check also runs whenever the hero turns up in a room that is switched off (a
+// placement: the save point, a teleport, a script), so it never stands over switched-off floors.
+// Before its first frame it restores the scene from the progress store, and in its first frame the
+// music follows the hero's room. The hero calls Dead()
 // and LevelCompleted(); the death, reset and completion sequences join this class later.
 #include "engine/audio/Mixer.h"
 #include "engine/core/Describe.h"
@@ -68,11 +71,17 @@ public:
 
 private:
     void CheckBoundary();
+    // The room whose boundary object is active (the hero's), -1 when none is.
+    int heroRoom() const;
+    // The scene starts with the music of the hero's room, at once: what the room check would end
+    // up playing after a climb to it.
+    void startMusic(int room);
     void fillFromMap();
     void setRoom(int room, bool on);
 
     int minG = 0;
     int maxG = 0;
+    bool firstFrame = true;              // the start music is still to be settled
     eng::Ref<eng::Animator> blackScreen; // BlackScreenFade's state machine, for the death sequence
 };
 

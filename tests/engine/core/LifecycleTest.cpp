@@ -155,7 +155,9 @@ const Case kCases[] = {
      },
      {"a:create", "a:enable", "a:pause", "a:resume"}},
     // Closing runs the app pause handlers first, so closing loses nothing; once, if paused already.
-    {"shutdown_pauses_first", [](test::TestWorld& w) { w.engine().shutdown(); }, {"a:create", "a:enable", "a:pause"}},
+    {"shutdown_pauses_first",
+     [](test::TestWorld& w) { w.engine().shutdown(); },
+     {"a:create", "a:enable", "a:pause"}},
     {"shutdown_while_paused_pauses_once",
      [](test::TestWorld& w) {
          w.engine().appPause(true);
