@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "game/audio/SoundCatalogue.h"
+#include "game/world/PauseWhileOpen.h"
 
 #include <algorithm>
 
@@ -53,7 +54,8 @@ bool TimeManager::pausePanelOpen(const eng::Scene& scene)
 
 void TimeManager::endPause(bool pausedBefore)
 {
-    if (!pausedBefore && !pausePanelOpen(scene()))
+    // An open panel that holds the game (the exit panel) resumes it itself when it closes.
+    if (!pausedBefore && !pausePanelOpen(scene()) && !scene().findObjectOfType<PauseWhileOpen>())
         UnPause();
 }
 

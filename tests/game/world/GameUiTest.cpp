@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "game/world/ProgressKeys.h"
+#include "game/world/TimeManager.h"
 #include "game/world/TimerCountdown.h"
 #include "support/TestWorld.h"
 
@@ -106,6 +107,13 @@ TEST_P(GameUi, TheExitPanelPausesWhileOpenAndTheBackKeyClosesIt)
     // Closed by its cancel control: running again.
     back();
     click("/Canvas/ExitPanel/CancelButton");
+    EXPECT_EQ(timeScale(), 1);
+
+    // An advert ending while it is open leaves the game paused behind it.
+    back();
+    w.find("/TimeManager")->getComponent<game::TimeManager>()->endPause(false);
+    EXPECT_EQ(timeScale(), 0);
+    back();
     EXPECT_EQ(timeScale(), 1);
 
     // Over the pause panel: closing the exit panel leaves the game paused behind the pause panel.
