@@ -1,0 +1,88 @@
+#include "engine/runtime/Engine.h"
+
+#include "engine/core/Log.h"
+#include "engine/runtime/EngineModules.h"
+
+#include <csignal>
+
+namespace eng {
+namespace {
+
+volatile std::sig_atomic_t gQuitSignal = 0;
+
+// A first SIGINT or SIGTERM asks the loop to end after its frame; a second one ends the process.
+extern "C" void onQuitSignal(int sig)
+{
+    gQuitSignal = 1;
+    std::signal(sig, SIG_DFL);
+}
+
+} // namespace
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)), assets_(config_.assetDir)
+{
+}
+
+Engine::~Engine()
+{
+    if (scene_)
+        scene_->clear();
+}
+
+bool Engine::init(const TypeRegistration& gameTypes, std::string& error)
+{
+    registerEngineTypes(types_);
+    if (gameTypes)
+        gameTypes(types_);
+    registerEngineLoaders(assets_);
+    platform_.setLanguage(config_.language);
+    // The headless screen is the size asked for; a window reports its own size once open.
+    platform_.setScreenSize(config_.windowWidth, config_.windowHeight);
+
+    scene_ = std::make_unique<Scene>(input_, prefs_, assets_, types_);
+    scene_->random().seed(config_.seed);
+    scenes_ = std::make_unique<SceneManager>(*scene_);
+    scene_->setService<SceneManager>(scenes_.get());
+    scene_->setService<Platform>(&platform_);
+    scene_->setService<Engine>(this);
+    scene_->onEndOfFrame = [this] { scenes_->endOfFrame(); };
+    if (!installEngineSystems(*scene_, this, error))
+        return false;
+
+    std::string buildError;
+    if (!scenes_->loadBuildList(buildError))
+        Log::warning(buildError);
+    if (!config_.dataDir.empty())
+        prefs_.open(config_.dataDir);
+    if (config_.catchQuitSignals) {
+        std::signal(SIGINT, onQuitSignal);
+        std::signal(SIGTERM, onQuitSignal);
+    }
+    return true;
+}
+
+void Engine::frame(float realSeconds)
+{
+    input_.update(realSeconds > Time::kMaxFrameTime ? Time::kMaxFrameTime : realSeconds);
+    scene_->runFrame(realSeconds);
+    if (prefs_.isDirty())
+        prefs_.flush();
+    if (gQuitSignal)
+        platform_.quit();
+}
+
+void Engine::appPause(bool paused)
+{
+    appPaused_ = paused;
+    scene_->deliverAppPause(paused);
+    prefs_.flush();
+}
+
+void Engine::shutdown()
+{
+    if (scene_ && !appPaused_)
+        appPause(true);
+    prefs_.flush();
+}
+
+} // namespace eng
