@@ -20,13 +20,16 @@
 #include "game/player/Collision.h"
 #include "game/player/HealthBar.h"
 #include "game/player/Movement.h"
+#include "game/player/TouchControls.h"
 #include "game/player/WalkingSound.h"
+#include "game/world/AutoPause.h"
 #include "game/world/BoundaryManager.h"
 #include "game/world/CameraFollow.h"
 #include "game/world/CheckPlayerPos.h"
 #include "game/world/DeadStats.h"
 #include "game/world/FinalStats.h"
 #include "game/world/LevelManager.h"
+#include "game/world/PauseWhileOpen.h"
 #include "game/world/SaveDisable.h"
 #include "game/world/SavePoint.h"
 #include "game/world/TestCamera.h"
@@ -45,6 +48,7 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<BetterJumping>();
     types.add<AnimationScript>();
     types.add<HealthBar>();
+    types.add<TouchControls>();
     types.add<WalkingSound>();
     types.add<LevelManager>();
     types.add<BoundaryManager>();
@@ -58,6 +62,8 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<TimerCountdown>();
     types.add<SavePoint>();
     types.add<SaveDisable>();
+    types.add<AutoPause>();
+    types.add<PauseWhileOpen>();
     types.add<DeadStats>();
     types.add<FinalStats>();
     types.add<ShowAchievement>();
