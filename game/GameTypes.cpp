@@ -14,6 +14,11 @@
 #include "game/player/HealthBar.h"
 #include "game/player/Movement.h"
 #include "game/player/WalkingSound.h"
+#include "game/story/DialogueManager.h"
+#include "game/story/DialogueTrigger.h"
+#include "game/story/PortraitCharacter.h"
+#include "game/story/ShowButton.h"
+#include "game/story/TalkScript.h"
 #include "game/world/BoundaryManager.h"
 #include "game/world/CameraFollow.h"
 #include "game/world/CheckPlayerPos.h"
@@ -49,8 +54,18 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<TimerCountdown>();
     types.add<SavePoint>();
     types.add<SaveDisable>();
+    types.add<DialogueManager>();
+    types.add<DialogueTrigger>();
+    types.add<TalkScript>();
+    types.add<CatTutor>();
+    types.add<RezzettaScript>();
+    types.add<RealRezettaDialogue>();
+    types.add<ShowButton>();
 }
 
-void resetClassFlags() { eng::StaticState::resetAll(); }
+void resetClassFlags()
+{
+    eng::StaticState::resetAll();
+}
 
 } // namespace game
