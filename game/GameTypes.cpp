@@ -63,9 +63,6 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<ShowButton>();
 }
 
-void resetClassFlags()
-{
-    eng::StaticState::resetAll();
-}
+void resetClassFlags() { eng::StaticState::resetAll(); }
 
 } // namespace game
