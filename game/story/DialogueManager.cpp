@@ -155,6 +155,12 @@ eng::Routine DialogueManager::TypeSentence(std::string sentence, int aNum)
         std::snprintf(expression, sizeof expression, "%d", aNum);
         fire(port, expression);
         for (size_t i = 0; i < sentence.size();) {
+            // Ended from outside: typing stops after the letter on screen and no sentence follows
+            // (the end also sets `skip`, which must not fill the line in).
+            if (endDialogue) {
+                stopAllRoutines();
+                co_return;
+            }
             if (skip) {
                 if (eng::Text* text = proDialogueText.get())
                     text->text = sentence;
@@ -166,11 +172,6 @@ eng::Routine DialogueManager::TypeSentence(std::string sentence, int aNum)
                 text->text.append(sentence, i, n);
             letterSound(std::string_view(sentence).substr(i, n));
             i += n;
-            if (endDialogue) {
-                // The dialogue was ended from outside: typing ends here, no sentence follows.
-                stopAllRoutines();
-                co_return;
-            }
             co_await eng::nextFrame();
         }
     }
