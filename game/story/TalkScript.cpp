@@ -24,6 +24,7 @@ void TalkScript::onStart()
     if (!anim)
         if (eng::Object* speech = scene().findWithTag("normalDialogue"))
             anim = speech->getComponent<eng::Animator>();
+    dialogues = scene().findObjectOfType<DialogueManager>();
 }
 
 void TalkScript::onTriggerEnter(const eng::Contact& c)
@@ -43,7 +44,10 @@ void TalkScript::onTriggerExit(const eng::Contact& c)
 
 void TalkScript::update()
 {
-    if (start && DialogueManager::endDialogue)
+    // The flag is lowered once the dialogue has closed: lowering it while the cut-short dialogue is
+    // still on screen would let it run on to its end.
+    const DialogueManager* manager = dialogues.get();
+    if (start && DialogueManager::endDialogue && !(manager && manager->start))
         startRoutine(HideDialoguePanel());
 }
 
@@ -55,7 +59,9 @@ void TalkScript::StartDialogue()
                         " (it has " + std::to_string(dialogue.size()) + ")");
         return;
     }
-    if (DialogueManager* manager = scene().findObjectOfType<DialogueManager>())
+    if (!dialogues)
+        dialogues = scene().findObjectOfType<DialogueManager>();
+    if (DialogueManager* manager = dialogues.get())
         manager->StartDialogue(dialogue[size_t(randomNumber)]);
 }
 

@@ -13,6 +13,8 @@ class Animator;
 
 namespace game {
 
+class DialogueManager;
+
 class TalkScript : public eng::Component {
     EMBER_COMPONENT(TalkScript)
 public:
@@ -33,6 +35,9 @@ public:
     eng::Routine StartScene();
 
     static void describe(eng::TypeBuilder<TalkScript>& t);
+
+private:
+    eng::Ref<DialogueManager> dialogues; // the scene's, found once
 };
 
 } // namespace game

@@ -10,6 +10,7 @@
 #include "game/story/DialogueManager.h"
 #include "support/TestWorld.h"
 
+#include <functional>
 #include <string>
 
 namespace story {
@@ -37,8 +38,12 @@ inline std::string storyScene(const std::string& extraObjects = "", bool withSou
 
 class Story {
 public:
-    explicit Story(const std::string& extraObjects = "", bool withSounds = true)
+    // `beforeLoad` runs before the scene is built (keys already in the store).
+    explicit Story(const std::string& extraObjects = "", bool withSounds = true,
+                   const std::function<void(test::TestWorld&)>& beforeLoad = {})
     {
+        if (beforeLoad)
+            beforeLoad(w);
         w.load(storyScene(extraObjects, withSounds));
         manager = w.find("/DialogueManager")->getComponent<game::DialogueManager>();
         hero = w.find("/Player")->getComponent<game::Movement>();
