@@ -26,6 +26,7 @@ inline std::string storyScene(const std::string& extraObjects = "", bool withSou
         {"type":"BoxCollider","size":[0.8,1.2],"offset":[0,0.6]},
         {"type":"Movement"}]},
       {"name":"Anchor","position":[3,4]},
+      {"name":"Main Camera","tag":"MainCamera","position":[0,0,-10],"components":[{"type":"Camera","orthographicSize":7.15}]},
       {"name":"Canvas","tag":"Canvas","components":[{"type":"Canvas"}],
        "children":[{"prefab":"prefabs/dialogue_panel.json"}]},
       {"prefab":"prefabs/speech.json"},
