@@ -47,10 +47,7 @@ public:
     void Say(std::string text) { said = text; }
     static void describe(eng::TypeBuilder<Everything>& t)
     {
-        t.field("b", &Everything::b)
-            .field("i", &Everything::i)
-            .field("f", &Everything::f)
-            .field("s", &Everything::s);
+        t.field("b", &Everything::b).field("i", &Everything::i).field("f", &Everything::f).field("s", &Everything::s);
         t.field("v2", &Everything::v2).field("v3", &Everything::v3).field("c", &Everything::c);
         t.field("mask", &Everything::mask).field("mode", &Everything::mode);
         t.field("target", &Everything::target).field("peer", &Everything::peer);
@@ -59,10 +56,7 @@ public:
     }
 };
 
-void reg(eng::TypeRegistry& t)
-{
-    t.add<Everything>();
-}
+void reg(eng::TypeRegistry& t) { t.add<Everything>(); }
 
 TEST(SceneData, ReflectionRoundTrip)
 {
@@ -107,8 +101,7 @@ TEST(SceneData, PrefabInstanceWithOverrides)
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->tag(), "Enemy");
     EXPECT_EQ(t->getComponent<Everything>()->i, 9);
-    EXPECT_EQ(t->getComponent<Everything>()->target.get(), t->find("Eye"))
-        << "refs are relative to their object";
+    EXPECT_EQ(t->getComponent<Everything>()->target.get(), t->find("Eye")) << "refs are relative to their object";
     EXPECT_EQ(t->find("Eye")->getComponent<Everything>()->target.get(), w.find("/Far"));
     EXPECT_FALSE(t->find("Eye")->activeSelf());
     eng::Object* spawned = eng::instantiate(w.scene(), *prefab, {1, 1, 0}, eng::rotationZ(0));
@@ -143,37 +136,29 @@ const Broken kBroken[] = {
      "bad.json: /A: unknown component type \"Nope\""},
     {"unknown_field", R"({"version":1,"objects":[{"name":"A","components":[{"type":"Everything","x":1}]}]})",
      "bad.json: /A: Everything has no field \"x\""},
-    {"wrong_kind",
-     R"({"version":1,"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Everything","f":"fast"}]}]}]})",
+    {"wrong_kind", R"({"version":1,"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Everything","f":"fast"}]}]}]})",
      "bad.json: /A/B: Everything.f: expected a number, got \"fast\""},
-    {"bad_ref",
-     R"({"version":1,"objects":[{"name":"A","components":[{"type":"Everything","target":"/Nowhere"}]}]})",
+    {"bad_ref", R"({"version":1,"objects":[{"name":"A","components":[{"type":"Everything","target":"/Nowhere"}]}]})",
      "bad.json: /A: Everything.target: no object at \"/Nowhere\""},
     {"bad_layer", R"({"version":1,"objects":[{"name":"A","layer":"Lava"}]})",
      "bad.json: /A: layer: expected a layer name of settings/physics.json, got \"Lava\""},
-    {"bad_enum",
-     R"({"version":1,"objects":[{"name":"A","components":[{"type":"Everything","mode":"sleepy"}]}]})",
+    {"bad_enum", R"({"version":1,"objects":[{"name":"A","components":[{"type":"Everything","mode":"sleepy"}]}]})",
      "bad.json: /A: Everything.mode: expected one of \"calm\" \"angry\", got \"sleepy\""},
-    {"bad_record",
-     R"({"version":1,"objects":[{"name":"A","components":[{"type":"Everything","entries":[{"nam":"x"}]}]}]})",
+    {"bad_record", R"({"version":1,"objects":[{"name":"A","components":[{"type":"Everything","entries":[{"nam":"x"}]}]}]})",
      "bad.json: /A: Everything.entries: [0]: Entry has no field \"nam\""},
     {"missing_prefab", R"({"version":1,"objects":[{"name":"A"},{"prefab":"prefabs/none.json"}]})",
      "bad.json: /: prefab: " EMBERLEAP_ASSET_DIR "/prefabs/none.json: cannot open the file"},
-    {"unknown_key", R"({"version":1,"objects":[{"name":"A","colour":1}]})",
-     "bad.json: /A: unknown key \"colour\""},
-    {"missing_field_file",
-     R"({"version":1,"objects":[{"name":"A","components":[{"type":"Everything","entries":{"$file":"none.json"}}]}]})",
+    {"unknown_key", R"({"version":1,"objects":[{"name":"A","colour":1}]})", "bad.json: /A: unknown key \"colour\""},
+    {"missing_field_file", R"({"version":1,"objects":[{"name":"A","components":[{"type":"Everything","entries":{"$file":"none.json"}}]}]})",
      "bad.json: /A: Everything.entries: " EMBERLEAP_ASSET_DIR "/none.json: cannot open the file"},
     {"field_file_without_version",
      R"({"version":1,"objects":[{"name":"A","components":[{"type":"Everything","entries":{"$file":")" EMBERLEAP_FIXTURES_DIR
      R"(/field_no_version.json"}}]}]})",
-     "bad.json: /A: Everything.entries: " EMBERLEAP_FIXTURES_DIR
-     "/field_no_version.json: expected { \"version\": 1, \"value\": ... }"},
+     "bad.json: /A: Everything.entries: " EMBERLEAP_FIXTURES_DIR "/field_no_version.json: expected { \"version\": 1, \"value\": ... }"},
     {"bad_value_in_field_file",
      R"({"version":1,"objects":[{"name":"A","components":[{"type":"Everything","entries":{"$file":")" EMBERLEAP_FIXTURES_DIR
      R"(/field_bad_entry.json"}}]}]})",
-     "bad.json: /A: Everything.entries: " EMBERLEAP_FIXTURES_DIR
-     "/field_bad_entry.json: [0]: Entry has no field \"nam\""},
+     "bad.json: /A: Everything.entries: " EMBERLEAP_FIXTURES_DIR "/field_bad_entry.json: [0]: Entry has no field \"nam\""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenScene, ::testing::ValuesIn(kBroken),
