@@ -57,6 +57,7 @@ void DialogueManager::describe(eng::TypeBuilder<DialogueManager>& t)
     t.field("anim", &DialogueManager::anim)
         .field("proAnim", &DialogueManager::proAnim)
         .field("port", &DialogueManager::port);
+    // For watching a run: how many sentences are still queued.
     t.readOnly<int>("sentences", [](const DialogueManager& m) { return int(m.sentences.size()); });
     t.field("start", &DialogueManager::start).field("isPro", &DialogueManager::isPro);
     t.property<bool>(
