@@ -8,6 +8,11 @@
 #include "game/audio/SoundCatalogue.h"
 #include "game/audio/SoundScript.h"
 #include "game/demo/DemoTicker.h"
+#include "game/menu/ButtonUnlock.h"
+#include "game/menu/HatChoose.h"
+#include "game/menu/ShowAchievement.h"
+#include "game/menu/TextLang.h"
+#include "game/menu/TextLanguageChanger.h"
 #include "game/player/AnimationScript.h"
 #include "game/player/BetterJumping.h"
 #include "game/player/Collision.h"
@@ -22,6 +27,8 @@
 #include "game/world/BoundaryManager.h"
 #include "game/world/CameraFollow.h"
 #include "game/world/CheckPlayerPos.h"
+#include "game/world/DeadStats.h"
+#include "game/world/FinalStats.h"
 #include "game/world/LevelManager.h"
 #include "game/world/SaveDisable.h"
 #include "game/world/SavePoint.h"
@@ -54,6 +61,13 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<TimerCountdown>();
     types.add<SavePoint>();
     types.add<SaveDisable>();
+    types.add<DeadStats>();
+    types.add<FinalStats>();
+    types.add<ShowAchievement>();
+    types.add<HatChoose>();
+    types.add<ButtonUnlock>();
+    types.add<TextLang>();
+    types.add<TextLanguageChanger>();
     types.add<DialogueManager>();
     types.add<DialogueTrigger>();
     types.add<TalkScript>();
@@ -63,6 +77,9 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<ShowButton>();
 }
 
-void resetClassFlags() { eng::StaticState::resetAll(); }
+void resetClassFlags()
+{
+    eng::StaticState::resetAll();
+}
 
 } // namespace game

@@ -11,7 +11,7 @@
 #include "ScriptRecorder.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include <filesystem>
 #include <memory>

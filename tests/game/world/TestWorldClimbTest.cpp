@@ -3,7 +3,7 @@
 // music changing.
 #include "engine/assets/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/platform/InputScript.h"
+#include "engine/runtime/InputScript.h"
 #include "engine/ui/Text.h"
 #include "game/world/LevelManager.h"
 #include "game/world/ProgressKeys.h"
