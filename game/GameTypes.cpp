@@ -18,6 +18,7 @@
 #include "game/player/Collision.h"
 #include "game/player/HealthBar.h"
 #include "game/player/Movement.h"
+#include "game/player/TouchControls.h"
 #include "game/player/WalkingSound.h"
 #include "game/story/DialogueManager.h"
 #include "game/story/DialogueTrigger.h"
@@ -48,6 +49,7 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<BetterJumping>();
     types.add<AnimationScript>();
     types.add<HealthBar>();
+    types.add<TouchControls>();
     types.add<WalkingSound>();
     types.add<LevelManager>();
     types.add<BoundaryManager>();

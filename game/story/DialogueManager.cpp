@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/StaticState.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Body2D.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundCatalogue.h"
 #include "game/player/Movement.h"
@@ -105,8 +106,13 @@ void DialogueManager::StartProDialogue(const ProDialogue& dialogue, const eng::R
     clear(proDialogueText);
     start = true;
     endDialogue = false;
-    if (Movement* hero = Player.get())
+    if (Movement* hero = Player.get()) {
         hero->Stunned = true;
+        // The held controller no longer steers the body, and the hero's feet barely grip: stop
+        // the walk, or the hero glides on through the talk.
+        if (eng::Body2D* body = hero->rb.get())
+            body->setVelocity({0, body->velocity().y});
+    }
     sentences.clear();
     animNum.clear();
     if (!delay) {

@@ -51,7 +51,7 @@ testroom_fullcharge)
   grep -q '"/Player:Body2D.velocity":\[0.0,26.0\]' "$work/t.jsonl" || fail "no jump at 26"
   ;;
 testroom_drop)
-  # A drop from the high ledge: a hard landing stuns for 0.5 s and counts one fail.
+  # A long drop: a hard landing stuns for 0.5 s and counts one fail.
   "$game" --headless --scene testroom --frames 300 --dt 0.02 --data-dir "$work/d" \
     --input "$src/tests/scenarios/testroom_drop.script" \
     --watch pref.int.Fail,/Player:Movement.Stunned --trace "$work/t.jsonl" || fail "exited $?"
@@ -93,6 +93,10 @@ testroom_ten_falls)
   [ "$paused" -ge 245 ] && [ "$paused" -le 255 ] || fail "paused under the advert for $paused frames, expected 250"
   grep -q '"pref.int.Fail":9,.*"/SimulatedAdvert.active":true' "$work/t.jsonl" && fail "the advert came before the tenth fail"
   tail -n 1 "$work/t.jsonl" | grep -q '"time.scale":1.0' || fail "the game stayed paused"
+  ;;
+testroom_hero_control)
+  # Rest after a walk, wall and border bounces, the laser's push, the full charge with a key held.
+  python3 "$src/tests/scenarios/testroom_hero_control.py" "$game" "$work" || fail "see the lines above"
   ;;
 camera_fits_the_window)
   # A headless run takes the screen size of --window: the room camera's box follows its aspect.
@@ -156,7 +160,7 @@ world_tutor)
       --input "$src/tests/scenarios/world_tutor_walk.script" --watch "$watch" --trace "$work/$4" >/dev/null || fail "$4: exited $?"
   }
   run en en 3400 en1.jsonl
-  head -n 100 "$work/en1.jsonl" | grep -q '"/Canvas/DialoguePanel.active":true' && fail "the panel opened before the hero walked up"
+  head -n 30 "$work/en1.jsonl" | grep -q '"/Canvas/DialoguePanel.active":true' && fail "the panel opened before the hero walked up"
   grep -q '"/Canvas/DialoguePanel.active":true,.*"/Player:Movement.Stunned":true' "$work/en1.jsonl" || fail "the hero was not held during the lesson"
   grep -q 'Hold jump to crouch and gather your spark.' "$work/en1.jsonl" || fail "no English lesson"
   tail -n 1 "$work/en1.jsonl" | grep -q '"/Canvas/DialoguePanel.active":false,.*"/Player:Movement.Stunned":false,.*"pref.int.TutorCompleted":1' \

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Body2D.h"
 
 #include <gtest/gtest.h>
 
@@ -84,8 +85,12 @@ TEST(DialogueManager, PortraitDialogueHoldsTheHeroAndShowsEachExpression)
     eng::Animator* face = s.animator("/Canvas/DialoguePanel/Portraits/Tutor");
     s.w.find("/Canvas/DialoguePanel")->setActive(true);
     s.w.find("/Canvas/DialoguePanel/Portraits/Tutor")->setActive(true);
+    auto* body = s.w.find("/Player")->getComponent<eng::Body2D>();
+    body->setVelocity({3, -1});
     s.manager->StartProDialogue(portrait({{3, "", "One"}, {1, "", "Two"}}), face);
     EXPECT_TRUE(s.hero->Stunned);
+    EXPECT_FLOAT_EQ(body->velocity().x, 0) << "a walk in progress stops";
+    EXPECT_FLOAT_EQ(body->velocity().y, -1);
     s.step(1);
     EXPECT_TRUE(face->isInState("3"));
     ASSERT_TRUE(s.stepUntil([&] { return typed(s.panelText, "T"); }, 200));
