@@ -25,12 +25,14 @@
 #include "game/story/PortraitCharacter.h"
 #include "game/story/ShowButton.h"
 #include "game/story/TalkScript.h"
+#include "game/world/AutoPause.h"
 #include "game/world/BoundaryManager.h"
 #include "game/world/CameraFollow.h"
 #include "game/world/CheckPlayerPos.h"
 #include "game/world/DeadStats.h"
 #include "game/world/FinalStats.h"
 #include "game/world/LevelManager.h"
+#include "game/world/PauseWhileOpen.h"
 #include "game/world/SaveDisable.h"
 #include "game/world/SavePoint.h"
 #include "game/world/TestCamera.h"
@@ -63,6 +65,8 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<TimerCountdown>();
     types.add<SavePoint>();
     types.add<SaveDisable>();
+    types.add<AutoPause>();
+    types.add<PauseWhileOpen>();
     types.add<DeadStats>();
     types.add<FinalStats>();
     types.add<ShowAchievement>();

@@ -107,6 +107,40 @@ camera_fits_the_window)
     tail -n 1 "$work/t.jsonl" | grep -q "\"/Main Camera:BoxCollider.size\":\[$2" || fail "--window $1: $(tail -n 1 "$work/t.jsonl")"
   done
   ;;
+closing_loses_nothing)
+  # A script's quit after 10 s of play, SIGTERM and SIGINT all store the clock before the game ends.
+  stored() { # data dir -> the stored clock in seconds, as the next run reads it
+    "$game" --headless --scene world --frames 1 --dt 0.02 --ads never --data-dir "$1" \
+      --watch pref.float.TimerMinutes,pref.float.TimerSeconds --trace "$1.t.jsonl" >/dev/null || fail "reading $1"
+    sed -n 's/.*"pref.float.TimerMinutes":\([0-9.]*\),"pref.float.TimerSeconds":\([0-9.]*\).*/\1 \2/p' \
+      "$1.t.jsonl" | awk '{print $1 * 60 + $2}'
+  }
+  printf '500 quit\n' > "$work/quit.script"
+  "$game" --headless --scene world --frames 2000 --dt 0.02 --ads never --data-dir "$work/q" \
+    --input "$work/quit.script" >/dev/null || fail "quit run exited $?"
+  s=$(stored "$work/q")
+  awk "BEGIN{exit !($s > 9.9 && $s < 10.1)}" || fail "quit after 10 s stored TimerSeconds $s"
+  for sig in TERM INT; do
+    "$game" --headless --scene world --frames 1000000 --dt 0.02 --ads never --data-dir "$work/$sig" \
+      --watch time.scale --trace "$work/$sig.live.jsonl" >/dev/null 2>&1 &
+    pid=$!
+    for _ in $(seq 200); do
+      [ "$(wc -l < "$work/$sig.live.jsonl" 2>/dev/null || echo 0)" -ge 100 ] && break
+      sleep 0.05
+    done
+    kill -s "$sig" "$pid"
+    wait "$pid" || fail "SIG$sig: exited $?"
+    s=$(stored "$work/$sig")
+    awk "BEGIN{exit !($s > 1.9)}" || fail "SIG$sig stored TimerSeconds ${s:-nothing}"
+  done
+  ;;
+fresh_store_starts_at_the_start)
+  # A fresh data dir starts the world where a new run starts, on room 0's floor.
+  "$game" --headless --scene world --frames 30 --dt 0.02 --ads never --data-dir "$work/d" \
+    --watch /Player.position --trace "$work/t.jsonl" >/dev/null || fail "exited $?"
+  head -n 1 "$work/t.jsonl" | grep -q '"/Player.position":\[-4.400000095367432,-5.3' || fail "started at $(head -n 1 "$work/t.jsonl")"
+  tail -n 1 "$work/t.jsonl" | grep -q '"/Player.position":\[-4.400000095367432,-5.3' || fail "did not stand: $(tail -n 1 "$work/t.jsonl")"
+  ;;
 testroom_boss_death)
   # Killed by a boss bullet: the death screen is up within 3 s; its reset reloads the world (scene 1)
   # with the hero at the respawn point (-3, 526), the clock and the fails kept.
