@@ -4,7 +4,7 @@
 // are active. Prints each world's median and 99th percentile and the ratio to the smallest world.
 //   bench_world_size [FRAMES]
 #include "engine/core/Scene.h"
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/GameTypes.h"
 
 #include <algorithm>
