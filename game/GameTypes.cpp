@@ -31,10 +31,13 @@
 #include "game/world/BoundaryManager.h"
 #include "game/world/CameraFollow.h"
 #include "game/world/CheckPlayerPos.h"
+#include "game/world/CrystalCounter.h"
+#include "game/world/CrystalScript.h"
 #include "game/world/DeadStats.h"
 #include "game/world/FinalStats.h"
 #include "game/world/LevelManager.h"
 #include "game/world/PauseWhileOpen.h"
+#include "game/world/PowerUpCrystal.h"
 #include "game/world/SaveDisable.h"
 #include "game/world/SavePoint.h"
 #include "game/world/TestCamera.h"
@@ -85,6 +88,9 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<RezzettaScript>();
     types.add<RealRezettaDialogue>();
     types.add<ShowButton>();
+    types.add<CrystalScript>();
+    types.add<CrystalCounter>();
+    types.add<PowerUpCrystal>();
 }
 
 void resetClassFlags()
