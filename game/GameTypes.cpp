@@ -7,6 +7,7 @@
 #include "game/audio/PlayMusic.h"
 #include "game/audio/SoundCatalogue.h"
 #include "game/audio/SoundScript.h"
+#include "game/boss/OpenBossRoom.h"
 #include "game/demo/DemoTicker.h"
 #include "game/menu/ButtonUnlock.h"
 #include "game/menu/HatChoose.h"
@@ -30,6 +31,7 @@
 #include "game/world/AutoPause.h"
 #include "game/world/BoundaryManager.h"
 #include "game/world/CameraFollow.h"
+#include "game/world/CameraShake.h"
 #include "game/world/CheckPlayerPos.h"
 #include "game/world/CrystalCounter.h"
 #include "game/world/CrystalScript.h"
@@ -91,6 +93,8 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<CrystalScript>();
     types.add<CrystalCounter>();
     types.add<PowerUpCrystal>();
+    types.add<CameraShake>();
+    types.add<OpenBossRoom>();
 }
 
 void resetClassFlags()
