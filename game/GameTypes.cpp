@@ -7,6 +7,7 @@
 #include "game/audio/PlayMusic.h"
 #include "game/audio/SoundCatalogue.h"
 #include "game/audio/SoundScript.h"
+#include "game/boss/CatMov.h"
 #include "game/boss/OpenBossRoom.h"
 #include "game/demo/DemoTicker.h"
 #include "game/menu/ButtonUnlock.h"
@@ -95,6 +96,7 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<PowerUpCrystal>();
     types.add<CameraShake>();
     types.add<OpenBossRoom>();
+    types.add<CatMov>();
 }
 
 void resetClassFlags()
