@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kExitBadCommandLine = 2;
 constexpr int kExitBadAsset = 3;
+constexpr int kExitProgressNotSaved = 4;
 
 // Real time between frames when no window paces the loop.
 class RealClock {
@@ -45,6 +46,10 @@ int main(int argc, char** argv)
     }
     if (opts->help) {
         std::fputs(eng::commandLineHelp(), stdout);
+        return 0;
+    }
+    if (opts->version) {
+        std::printf("%s\n", eng::commandLineVersion());
         return 0;
     }
 
@@ -126,7 +131,13 @@ int main(int argc, char** argv)
         if (script.quitRequested() || engine.platform().quitRequested())
             break;
     }
-    engine.shutdown();
+    if (!engine.shutdown()) {
+        // The store has said why; this is the line that a headless run's caller must not miss.
+        std::fprintf(stderr, "emberleap: the last changes to the progress could not be saved to %s\n",
+                     engine.prefs().folder().c_str());
+        if (opts->headless && status == 0)
+            status = kExitProgressNotSaved;
+    }
     if (opts->bench)
         std::fputs(eng::formatFrameStats(engine.scene().stats()).c_str(), stdout);
     return status;

@@ -22,7 +22,29 @@ bool parseFloat(const std::string& s, float& out)
     return !s.empty() && *end == '\0';
 }
 
+// A language code as "ru", "en", "pt-BR" or "zh_Hant": letters, then letters, digits, '-' or '_'. It
+// names a folder of texts, so nothing that could climb out of it (no '/', no '.').
+bool isLanguageCode(std::string_view s)
+{
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (s.empty() || s.size() > 16 || !letter(s[0]))
+        return false;
+    for (char c : s)
+        if (!letter(c) && !(c >= '0' && c <= '9') && c != '-' && c != '_')
+            return false;
+    return true;
+}
+
 } // namespace
+
+#ifndef EMBERLEAP_VERSION
+#define EMBERLEAP_VERSION "unknown"
+#endif
+
+const char* commandLineVersion()
+{
+    return "emberleap " EMBERLEAP_VERSION;
+}
 
 const char* commandLineHelp()
 {
@@ -58,8 +80,9 @@ usage: emberleap [options]
   --mute                   run silent
   --bench                  print per-frame CPU time of each frame phase at exit
   --help                   this text
+  --version                the version of the game
 
-exit status: 0 done, 2 bad command line, 3 bad asset
+exit status: 0 done, 2 bad command line, 3 bad asset, 4 progress could not be saved (headless runs)
 )";
 }
 
@@ -79,15 +102,27 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--scene") {
             if (!value(o.scene))
                 return std::nullopt;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir))
                 return std::nullopt;
+            // An empty value would fall back to the player's own folder: a test run would write over
+            // real progress.
+            if (o.dataDir.empty()) {
+                error = "--data-dir expects a folder, got an empty value";
+                return std::nullopt;
+            }
         } else if (a == "--lang") {
             if (!value(o.lang))
                 return std::nullopt;
+            if (!isLanguageCode(o.lang)) {
+                error = "--lang expects a language code such as ru or en, got \"" + o.lang + "\"";
+                return std::nullopt;
+            }
         } else if (a == "--window") {
             if (!value(v))
                 return std::nullopt;

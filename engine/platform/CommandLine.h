@@ -26,11 +26,14 @@ struct Options {
     bool mute = false;
     bool bench = false;
     bool help = false;
+    bool version = false;
 };
 
 // Parses argv; on a bad command line returns nothing and sets `error` to one line.
 std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::string& error);
 // The --help text.
 const char* commandLineHelp();
+// The --version line, e.g. "emberleap 0.1.0".
+const char* commandLineVersion();
 
 } // namespace eng

@@ -58,9 +58,9 @@ void Engine::appPause(bool paused)
     prefs_.flush();
 }
 
-void Engine::shutdown()
+bool Engine::shutdown()
 {
-    prefs_.flush();
+    return prefs_.flush();
 }
 
 } // namespace eng

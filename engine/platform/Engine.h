@@ -58,8 +58,9 @@ public:
     void frame(float realSeconds);
     // The app went to the background (true) or came back (false): components hear it, progress is stored.
     void appPause(bool paused);
-    // Stores progress before the app ends.
-    void shutdown();
+    // Stores progress before the app ends; false when the last changes could not be stored (said in
+    // the log already).
+    bool shutdown();
 
 private:
     EngineConfig config_;
