@@ -7,19 +7,19 @@
 namespace eng {
 
 struct Options {
-    std::string scene;          // build index, name under scenes/ or a file; empty: index 0
-    std::string dataDir;        // progress folder; empty: the platform's
-    std::string lang;           // empty: the device language
+    std::string scene;   // build index, name under scenes/ or a file; empty: index 0
+    std::string dataDir; // progress folder; empty: the platform's
+    std::string lang;    // empty: the device language
     int windowWidth = 1280, windowHeight = 720;
     bool fullscreen = false;
     bool headless = false;
-    long long frames = -1;      // stop after this many frames; -1: run until quit
-    float dt = -1;              // fixed frame time; -1: real time
+    long long frames = -1; // stop after this many frames; -1: run until quit
+    float dt = -1;         // fixed frame time; -1: real time
     uint64_t seed = 1;
     std::string ads = "ready";
     std::string inputScript;
-    std::string watch;          // comma-separated values
-    std::string trace;          // JSON lines file
+    std::string watch; // comma-separated values
+    std::string trace; // JSON lines file
     std::string screenshot;
     long long screenshotAt = -1;
     std::string audioOut;

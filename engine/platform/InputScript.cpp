@@ -205,15 +205,17 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::s
         const std::string& frameText = w[0];
         auto [ptr, ec] = std::from_chars(frameText.data(), frameText.data() + frameText.size(), a.frame);
         if (ec != std::errc() || ptr != frameText.data() + frameText.size() || a.frame < 1)
-            return fail("expected a frame number from 1 to " + std::to_string(LLONG_MAX) + ", got \"" + frameText +
-                        "\"");
+            return fail("expected a frame number from 1 to " + std::to_string(LLONG_MAX) + ", got \"" +
+                        frameText + "\"");
         if (w.size() < 2)
             return fail("expected an action after the frame number");
         const std::string& verb = w[1];
         auto wantArgs = [&](size_t n, const std::string& usage) {
             if (w.size() - 2 == n)
                 return true;
-            fail(w.size() - 2 < n ? usage : "unexpected \"" + w.rest(2 + n) + "\" after " + verb + " (" + usage + ")");
+            fail(w.size() - 2 < n
+                     ? usage
+                     : "unexpected \"" + w.rest(2 + n) + "\" after " + verb + " (" + usage + ")");
             return false;
         };
         if (verb == "hold" || verb == "release") {
@@ -231,7 +233,7 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::s
             if (w.quoted(2) && !wantArgs(1, verb + " expects the object path of a UI control"))
                 return false;
         } else if (verb == "pause" || verb == "resume" || verb == "quit") {
-            a.kind = verb == "pause" ? ScriptAction::Kind::Pause
+            a.kind = verb == "pause"    ? ScriptAction::Kind::Pause
                      : verb == "resume" ? ScriptAction::Kind::Resume
                                         : ScriptAction::Kind::Quit;
             if (!wantArgs(0, verb + " takes nothing after it"))
@@ -265,7 +267,8 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::s
             }
         } else if (verb == "call") {
             a.kind = ScriptAction::Kind::Call;
-            if (w.size() < 3 || !parseValuePath(w[2], a.value, e) || a.value.kind != ValuePath::Kind::ComponentField)
+            if (w.size() < 3 || !parseValuePath(w[2], a.value, e) ||
+                a.value.kind != ValuePath::Kind::ComponentField)
                 return fail("call expects PATH:Component.method [ARG]");
             a.path = w[2];
             std::string rest = w.rest(3);
@@ -289,7 +292,8 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::s
                     return fail("pref.float expects a finite number, got \"" + num + "\"");
                 a.setTo = v;
             }
-            a.value.kind = a.kind == ScriptAction::Kind::PrefInt ? ValuePath::Kind::PrefInt : ValuePath::Kind::PrefFloat;
+            a.value.kind =
+                a.kind == ScriptAction::Kind::PrefInt ? ValuePath::Kind::PrefInt : ValuePath::Kind::PrefFloat;
             a.value.member = w[2];
         } else {
             return fail("unknown action \"" + verb + "\"");
@@ -308,8 +312,12 @@ void InputScript::apply(Engine& engine, long long frame)
         std::string error;
         bool ok = true;
         switch (a.kind) {
-        case ScriptAction::Kind::Hold: engine.input().setKey(a.key, true, 1); break;
-        case ScriptAction::Kind::Release: engine.input().setKey(a.key, false, 1); break;
+        case ScriptAction::Kind::Hold:
+            engine.input().setKey(a.key, true, 1);
+            break;
+        case ScriptAction::Kind::Release:
+            engine.input().setKey(a.key, false, 1);
+            break;
         case ScriptAction::Kind::Press:
         case ScriptAction::Kind::Unpress:
             if (auto* hook = engine.scene().service<UiScriptHook>())
@@ -319,15 +327,23 @@ void InputScript::apply(Engine& engine, long long frame)
                 error = "no UI in this build to press \"" + a.path + "\"";
             }
             break;
-        case ScriptAction::Kind::Pause: engine.appPause(true); break;
-        case ScriptAction::Kind::Resume: engine.appPause(false); break;
+        case ScriptAction::Kind::Pause:
+            engine.appPause(true);
+            break;
+        case ScriptAction::Kind::Resume:
+            engine.appPause(false);
+            break;
         case ScriptAction::Kind::Set:
         case ScriptAction::Kind::PrefInt:
-        case ScriptAction::Kind::PrefFloat: ok = writeValue(engine.scene(), a.value, a.setTo, error); break;
+        case ScriptAction::Kind::PrefFloat:
+            ok = writeValue(engine.scene(), a.value, a.setTo, error);
+            break;
         case ScriptAction::Kind::Call:
             ok = callMethod(engine.scene(), a.value, a.arg ? &*a.arg : nullptr, error);
             break;
-        case ScriptAction::Kind::Quit: quit_ = true; break;
+        case ScriptAction::Kind::Quit:
+            quit_ = true;
+            break;
         }
         if (!ok)
             Log::warning("input script line " + std::to_string(a.line) + ": " + error);

@@ -62,7 +62,8 @@ bool parseValuePath(const std::string& text, ValuePath& out, std::string& error)
         return true;
     }
     if (text.empty() || text[0] != '/') {
-        error = "\"" + text + "\" is not a value: expected /Object.property, /Object:Component.field, time.scale, "
+        error = "\"" + text +
+                "\" is not a value: expected /Object.property, /Object:Component.field, time.scale, "
                 "scene.name, pref.int.KEY or pref.float.KEY";
         return false;
     }
@@ -87,8 +88,8 @@ bool parseValuePath(const std::string& text, ValuePath& out, std::string& error)
     out.kind = ValuePath::Kind::ObjectProperty;
     out.object = text.substr(0, dot);
     out.member = text.substr(dot + 1);
-    if (out.member != "position" && out.member != "rotation" && out.member != "scale" && out.member != "active" &&
-        out.member != "localPosition") {
+    if (out.member != "position" && out.member != "rotation" && out.member != "scale" &&
+        out.member != "active" && out.member != "localPosition") {
         error = "\"" + text + "\": an object has position, localPosition, rotation, scale and active";
         return false;
     }
@@ -107,8 +108,10 @@ nlohmann::json readValue(Scene& scene, const ValuePath& p)
         if (p.member == "real")
             return scene.time().realTime();
         return scene.time().frameCount();
-    case ValuePath::Kind::PrefInt: return scene.prefs().getInt(p.member);
-    case ValuePath::Kind::PrefFloat: return scene.prefs().getFloat(p.member);
+    case ValuePath::Kind::PrefInt:
+        return scene.prefs().getInt(p.member);
+    case ValuePath::Kind::PrefFloat:
+        return scene.prefs().getFloat(p.member);
     case ValuePath::Kind::Scene: {
         const SceneManager* scenes = scene.service<SceneManager>();
         if (!scenes)
@@ -159,7 +162,9 @@ bool writeValue(Scene& scene, const ValuePath& p, const nlohmann::json& value, s
         }
         error = "only time.scale can be set, to a number";
         return false;
-    case ValuePath::Kind::Scene: error = "the scene cannot be set; load it with call"; return false;
+    case ValuePath::Kind::Scene:
+        error = "the scene cannot be set; load it with call";
+        return false;
     case ValuePath::Kind::PrefInt:
         if (!value.is_number_integer() || value.get<std::int64_t>() < INT32_MIN ||
             (value.is_number_unsigned() ? value.get<std::uint64_t>() > std::uint64_t(INT32_MAX)
@@ -191,7 +196,9 @@ bool writeValue(Scene& scene, const ValuePath& p, const nlohmann::json& value, s
             o->setActive(value.get<bool>());
             return true;
         }
-        Vec3 v = p.member == "position" ? o->position() : p.member == "scale" ? o->localScale() : o->localPosition();
+        Vec3 v = p.member == "position" ? o->position()
+                 : p.member == "scale"  ? o->localScale()
+                                        : o->localPosition();
         if (p.member == "rotation") {
             Quat q;
             if (!Codec<Quat>::fromJson(value, q, ctx, error))

@@ -12,7 +12,14 @@ namespace eng {
 class Scene;
 
 struct ValuePath {
-    enum class Kind { ObjectProperty, ComponentField, Time, PrefInt, PrefFloat, Scene } kind = Kind::ObjectProperty;
+    enum class Kind {
+        ObjectProperty,
+        ComponentField,
+        Time,
+        PrefInt,
+        PrefFloat,
+        Scene
+    } kind = Kind::ObjectProperty;
     std::string object;    // object path
     std::string component; // component type name
     std::string member;    // field, property or key
