@@ -7,6 +7,7 @@
 #include "game/player/Collision.h"
 #include "game/player/Movement.h"
 #include "game/world/ProgressKeys.h"
+#include "game/world/StoredPosition.h"
 
 namespace game {
 namespace {
@@ -59,10 +60,12 @@ void SavePoint::onStart()
     eng::ProgressStore& store = prefs();
     posX = get(store, keys::posX);
     posY = get(store, keys::posY);
+    checkStoredPosition(scene(), posX, posY, "posX/posY");
     if (eng::Object* marker = orFindTagged(savePoint, scene(), "Bonfire"))
         marker->setPosition({posX, posY, 0});
     lastX = get(store, keys::LastX);
     lastY = get(store, keys::LastY);
+    checkStoredPosition(scene(), lastX, lastY, "LastX/LastY");
     timeleft = get(store, keys::TimeLeft);
     if (timeleft > 0)
         CountTime = true;
@@ -149,6 +152,7 @@ void SavePoint::SpawnPlayer()
 {
     posX = get(prefs(), keys::posX);
     posY = get(prefs(), keys::posY);
+    checkStoredPosition(scene(), posX, posY, "posX/posY");
     if (eng::Object* hero = orFindTagged(Player, scene(), "Player"))
         hero->setPosition({posX, posY, 0});
 }
