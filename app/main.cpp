@@ -12,6 +12,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -62,6 +64,22 @@ int main(int argc, char** argv)
     if (!opts->watch.empty() && (!trace.watch(opts->watch, error) || !trace.open(opts->trace, error))) {
         std::fprintf(stderr, "emberleap: %s\n", error.c_str());
         return kExitBadCommandLine;
+    }
+
+    // An explicit --data-dir that can never be a folder (a symlink loop, a file in the way) is a bad
+    // command line; a folder that does not exist yet is made by the store.
+    if (!opts->dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::file_status st = std::filesystem::status(opts->dataDir, ec);
+        if (ec && ec != std::errc::no_such_file_or_directory) {
+            std::fprintf(stderr, "emberleap: --data-dir %s: %s\n", opts->dataDir.c_str(),
+                         ec.message().c_str());
+            return kExitBadCommandLine;
+        }
+        if (!ec && std::filesystem::exists(st) && !std::filesystem::is_directory(st)) {
+            std::fprintf(stderr, "emberleap: --data-dir %s: not a folder\n", opts->dataDir.c_str());
+            return kExitBadCommandLine;
+        }
     }
 
     eng::EngineConfig config;
