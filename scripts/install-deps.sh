@@ -10,6 +10,7 @@ packages=(
   fonts-dejavu-core
   libgl1-mesa-dri libegl1 libgles2 libegl-dev libgles-dev xvfb
   tiled clang-format
+  clang libclang-rt-14-dev
 )
 
 missing=()
