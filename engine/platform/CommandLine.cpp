@@ -70,8 +70,10 @@ usage: emberleap [options]
                              set PATH:Component.field VALUE | set PATH.position X Y
                              call PATH:Component.method [ARG]
                              pref.int KEY VALUE | pref.float KEY VALUE | quit
+                           a path with spaces goes in double quotes: "/Main Camera:CameraFollow.fps"
   --watch LIST             comma-separated values to trace: /Player.position,
-                           /Player:Movement.canMove, time.scale, pref.int.Fail, ...
+                           /Player:Movement.canMove, time.scale, pref.int.Fail, scene.name,
+                           scene.index, "/Main Camera.position" (quoted: may hold commas)
   --trace FILE             write one JSON object per frame with frame, time and the watched values
                            (without --trace the lines go to standard output)
   --screenshot FILE        save a PNG of the frame given by --at

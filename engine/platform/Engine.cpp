@@ -60,7 +60,8 @@ void Engine::appPause(bool paused)
 
 bool Engine::shutdown()
 {
-    return prefs_.flush();
+    // A store that could not read its folder has lost nothing when nothing was written since.
+    return prefs_.flush() || !prefs_.isDirty();
 }
 
 } // namespace eng
