@@ -452,11 +452,12 @@ bool ProgressStore::ensureFolder(std::string& why)
         made /= part;
         if (fs::is_directory(made, ec))
             continue;
-        if (files_->mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {
+        if (files_->mkdir(made.c_str(), 0700) == 0)
+            ::chmod(made.c_str(), 0700); // only a folder made here; the mode is exact whatever the umask
+        else if (errno != EEXIST) {
             why = errorText(errno);
             return false;
         }
-        ::chmod(made.c_str(), 0700);
     }
     if (fs::is_directory(folder_, ec))
         return true;
