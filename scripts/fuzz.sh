@@ -28,24 +28,26 @@ cmake --build --preset fuzz -j "$jobs"
 
 seeds() { # the real files each target reads
   case $1 in
-  scene) ls assets/scenes/*.json assets/prefabs/*.json tests/fixtures/*.json ;;
-  tiled) ls assets/maps/*.tmj tests/fixtures/maps/* 2>/dev/null ;;
-  input_script) ls tests/scenarios/*.script tests/fixtures/*.script ;;
-  sprite) ls assets/sprites/*.sprite ;;
-  recipe) ls assets/sounds/*.json assets/music/*.json ;;
+  scene) find assets/scenes assets/prefabs tests/fixtures -maxdepth 1 -type f -name '*.json' ;;
+  tiled) find assets/maps tests/fixtures/maps -type f -name '*.tmj' ;;
+  input_script) find tests/scenarios tests/fixtures -maxdepth 1 -type f -name '*.script' ;;
+  sprite) find assets/sprites -type f -name '*.sprite' ;;
+  recipe) find assets/sounds assets/music -type f -name '*.json' ;;
   progress) ;;
   esac
 }
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# The progress target writes and syncs a folder for every input: memory-backed when there is one.
+[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=${TMPDIR:-/dev/shm}
 status=0
 for t in "${run[@]}"; do
   bin=build/fuzz/tests/fuzz/fuzz_$t
   corpus=build/fuzz/corpus/$t
   artifacts=build/fuzz/artifacts/$t/
   mkdir -p "$corpus" "$artifacts"
-  while read -r f; do [ -n "$f" ] && cp -n "$f" "$corpus/" ; done < <(seeds "$t")
+  while read -r f; do cp -n "$f" "$corpus/"; done < <(seeds "$t")
   if [ "$t" = progress ] && [ ! -e "$corpus/seed" ]; then
     # Two bytes for the length of the file part, a real progress file, then a few writes.
     body='{"version": 1, "ints": {"Fail": 3, "Saved": 1}, "floats": {"posX": -4.4, "posY": -5.32}}'

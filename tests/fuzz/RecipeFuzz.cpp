@@ -1,4 +1,5 @@
 // The synthesiser's recipes: any text is a recipe or a RecipeError of one line.
+#include "RecipeError.h"
 #include "RecipeParser.h"
 
 #include <cstdlib>
