@@ -1,13 +1,13 @@
 // The desktop entry point: the command line, the engine, a window (or none) and the frame loop.
 #include "engine/core/Log.h"
-#include "engine/platform/Bench.h"
-#include "engine/platform/CommandLine.h"
-#include "engine/platform/Engine.h"
-#include "engine/platform/Frontend.h"
-#include "engine/platform/InputScript.h"
+#include "engine/runtime/Bench.h"
+#include "engine/runtime/CommandLine.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Frontend.h"
+#include "engine/runtime/InputScript.h"
 #include "engine/platform/Paths.h"
-#include "engine/platform/Trace.h"
-#include "engine/render/Frontends.h"
+#include "engine/runtime/Trace.h"
+#include "engine/runtime/Frontends.h"
 #include "game/GameTypes.h"
 
 #include <chrono>

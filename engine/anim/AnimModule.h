@@ -1,5 +1,5 @@
 #pragma once
-// The animation layer's entry points, called from engine/platform/EngineModules.cpp.
+// The animation layer's entry points, called from engine/runtime/EngineModules.cpp.
 namespace eng {
 
 class TypeRegistry;

@@ -7,7 +7,7 @@
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include <filesystem>
 

@@ -1,5 +1,5 @@
 #pragma once
-// The physics module's part of the engine's module list (engine/platform/EngineModules.cpp).
+// The physics module's part of the engine's module list (engine/runtime/EngineModules.cpp).
 #include "engine/physics/PhysicsSettings.h"
 
 #include <string>

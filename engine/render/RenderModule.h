@@ -1,5 +1,5 @@
 #pragma once
-// The drawing module's entries for engine/platform/EngineModules.cpp.
+// The drawing module's entries for engine/runtime/EngineModules.cpp.
 #include <string>
 
 namespace eng {

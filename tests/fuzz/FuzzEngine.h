@@ -2,7 +2,7 @@
 // One headless engine with the game's types for the fuzz targets that build scenes and maps: made
 // once, its scene cleared after every input. The log is silenced: bad input is expected.
 #include "engine/core/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/GameTypes.h"
 
 #include <cstdlib>

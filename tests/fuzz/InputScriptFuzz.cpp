@@ -1,5 +1,5 @@
 // Input scripts: any text is a script or its one-line error.
-#include "engine/platform/InputScript.h"
+#include "engine/runtime/InputScript.h"
 
 #include <cstdlib>
 

@@ -4,8 +4,8 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Describe.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Engine.h"
-#include "engine/platform/EngineModules.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/EngineModules.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

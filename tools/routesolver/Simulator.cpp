@@ -5,8 +5,8 @@
 #include "engine/physics/Body2D.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/InputScript.h"
-#include "engine/platform/ValuePath.h"
+#include "engine/runtime/InputScript.h"
+#include "engine/runtime/ValuePath.h"
 #include "game/GameTypes.h"
 #include "game/player/Collision.h"
 #include "game/player/Movement.h"
@@ -209,8 +209,8 @@ bool Simulator::isResting() const
     // The charge level is not asked for: a charge step still waiting at a jump may complete after a
     // short flight has landed, and then the level stays raised on the ground until the next flight.
     return coll_->onGround && m.canMove && !m.Stunned && !m.HOHO && !m.Sit && !m.wallJumped && !m.isHitted &&
-           m.GetThePower && engine_->input().getAxis("Horizontal") == 0 && std::fabs(v.x) < 0.5f &&
-           std::fabs(v.y) < 0.05f && std::fabs(heroPosition().x - lastX_) < 0.01f;
+           m.GetThePower && engine_->input().getAxis("Horizontal") == 0 && std::fabs(v.x) < 0.05f &&
+           std::fabs(v.y) < 0.05f && std::fabs(heroPosition().x - lastX_) < 0.001f;
 }
 
 std::string Simulator::restState() const

@@ -2,7 +2,7 @@
 // event's line, its child switches on during the action and off again when the idle state returns.
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
-#include "engine/platform/InputScript.h"
+#include "engine/runtime/InputScript.h"
 #include "engine/render/SpriteRenderer.h"
 
 #include "support/TestWorld.h"

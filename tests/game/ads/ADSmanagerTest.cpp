@@ -2,7 +2,7 @@
 // plays, what each ending restores and pays, the sound switches, and the one instance per run.
 #include "game/ads/ADSmanager.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/platform/SimulatedAdService.h"
+#include "engine/runtime/SimulatedAdService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "game/player/Collision.h"

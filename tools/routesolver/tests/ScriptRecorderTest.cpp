@@ -1,6 +1,6 @@
 #include "ScriptRecorder.h"
 
-#include "engine/platform/InputScript.h"
+#include "engine/runtime/InputScript.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,207 @@
+#include "engine/runtime/CommandLine.h"
+
+#include "engine/platform/Language.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+namespace eng {
+namespace {
+
+template <class T> bool parseNumber(std::string_view s, T& out)
+{
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool parseFloat(const std::string& s, float& out)
+{
+    char* end = nullptr;
+    out = std::strtof(s.c_str(), &end);
+    return !s.empty() && *end == '\0';
+}
+
+} // namespace
+
+#ifndef EMBERLEAP_VERSION
+#define EMBERLEAP_VERSION "unknown"
+#endif
+
+const char* commandLineVersion()
+{
+    return "emberleap " EMBERLEAP_VERSION;
+}
+
+const char* commandLineHelp()
+{
+    return R"(emberleap: a platformer with a charged jump
+
+usage: emberleap [options]
+
+  --scene INDEX|NAME|FILE  scene to start: a build index (0 menu, 1 world), a name under
+                           assets/scenes/ (e.g. testroom) or a scene file (default 0)
+  --data-dir DIR           keep progress in DIR (default: the user's data folder)
+  --lang CODE              texts in this language (ru, en, ...) instead of the device's
+  --window WxH             window size in pixels (default 1280x720)
+  --fullscreen             start in full screen (F11 or Alt+Enter toggles)
+  --headless               no window, no sound device
+  --frames N               stop after N frames
+  --dt SECONDS             fixed frame time (deterministic runs)
+  --seed N                 seed of the random generator (default 1)
+  --ads ready|never|fail   behaviour of the simulated advert service (default ready)
+  --input SCRIPT           scripted input: one action a line, "FRAME ACTION ARGS", # comments:
+                             hold KEY | release KEY     (Left Right Up Down Jump Escape)
+                             press PATH | unpress PATH  (a UI control by object path)
+                             pause | resume             (the app to the background and back)
+                             set PATH:Component.field VALUE | set PATH.position X Y
+                             call PATH:Component.method [ARG]
+                             pref.int KEY VALUE | pref.float KEY VALUE | quit
+                           a path with spaces goes in double quotes: "/Main Camera:CameraFollow.fps"
+  --watch LIST             comma-separated values to trace: /Player.position,
+                           /Player:Movement.canMove, time.scale, pref.int.Fail, scene.name,
+                           scene.index, "/Main Camera.position" (quoted: may hold commas)
+  --trace FILE             write one JSON object per frame with frame, time and the watched values
+                           (without --trace the lines go to standard output)
+  --screenshot FILE        save a PNG of the frame given by --at
+  --at FRAME               the frame of --screenshot
+  --audio-out FILE.wav     render the game's mix into a WAV file
+  --mute                   run silent
+  --bench                  print per-frame CPU time of each frame phase at exit
+  --help                   this text
+  --version                the version of the game
+
+exit status: 0 done, 2 bad command line, 3 bad asset, 4 progress could not be saved (headless runs)
+)";
+}
+
+std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::string& error)
+{
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value (see --help)";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--scene") {
+            if (!value(o.scene))
+                return std::nullopt;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir))
+                return std::nullopt;
+            // An empty value would fall back to the player's own folder: a test run would write over
+            // real progress.
+            if (o.dataDir.empty()) {
+                error = "--data-dir expects a folder, got an empty value";
+                return std::nullopt;
+            }
+        } else if (a == "--lang") {
+            if (!value(o.lang))
+                return std::nullopt;
+            if (twoLetterLanguageCode(o.lang).empty()) {
+                error = "--lang expects a two-letter language code such as ru or en, got \"" + o.lang + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--window") {
+            if (!value(v))
+                return std::nullopt;
+            size_t x = v.find('x');
+            if (x == std::string::npos || !parseNumber(std::string_view(v).substr(0, x), o.windowWidth) ||
+                !parseNumber(std::string_view(v).substr(x + 1), o.windowHeight) || o.windowWidth < 64 ||
+                o.windowHeight < 64 || o.windowWidth > 16384 || o.windowHeight > 16384) {
+                error = "--window expects WIDTHxHEIGHT in pixels (at least 64x64), got \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            if (!value(v))
+                return std::nullopt;
+            if (!parseNumber(v, o.frames) || o.frames < 0) {
+                error = "--frames expects a whole number of frames, got \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--dt") {
+            if (!value(v))
+                return std::nullopt;
+            if (!parseFloat(v, o.dt) || !(o.dt > 0) || o.dt > 1) {
+                error = "--dt expects seconds between 0 and 1, got \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--seed") {
+            if (!value(v))
+                return std::nullopt;
+            if (!parseNumber(v, o.seed)) {
+                error = "--seed expects a whole number, got \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--ads") {
+            if (!value(o.ads))
+                return std::nullopt;
+            if (o.ads != "ready" && o.ads != "never" && o.ads != "fail") {
+                error = "--ads expects ready, never or fail, got \"" + o.ads + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--input") {
+            if (!value(o.inputScript))
+                return std::nullopt;
+        } else if (a == "--watch") {
+            if (!value(o.watch))
+                return std::nullopt;
+        } else if (a == "--trace") {
+            if (!value(o.trace))
+                return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot))
+                return std::nullopt;
+        } else if (a == "--at") {
+            if (!value(v))
+                return std::nullopt;
+            if (!parseNumber(v, o.screenshotAt) || o.screenshotAt < 1) {
+                error = "--at expects a frame number from 1, got \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--audio-out") {
+            if (!value(o.audioOut))
+                return std::nullopt;
+        } else if (a == "--mute") {
+            o.mute = true;
+        } else if (a == "--bench") {
+            o.bench = true;
+        } else {
+            error = "unknown option \"" + a + "\" (see --help)";
+            return std::nullopt;
+        }
+    }
+    if (!o.screenshot.empty() && o.screenshotAt < 0) {
+        error = "--screenshot needs --at FRAME";
+        return std::nullopt;
+    }
+    if (o.screenshot.empty() && o.screenshotAt >= 0) {
+        error = "--at is only used with --screenshot FILE";
+        return std::nullopt;
+    }
+    if (!o.trace.empty() && o.watch.empty()) {
+        error = "--trace needs --watch LIST";
+        return std::nullopt;
+    }
+    if (o.headless && o.windowWidth > 0)
+        o.fullscreen = false;
+    return o;
+}
+
+} // namespace eng

@@ -1,0 +1,66 @@
+#include "engine/runtime/Engine.h"
+
+#include "engine/core/Log.h"
+#include "engine/runtime/EngineModules.h"
+
+namespace eng {
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)), assets_(config_.assetDir)
+{
+}
+
+Engine::~Engine()
+{
+    if (scene_)
+        scene_->clear();
+}
+
+bool Engine::init(const TypeRegistration& gameTypes, std::string& error)
+{
+    registerEngineTypes(types_);
+    if (gameTypes)
+        gameTypes(types_);
+    registerEngineLoaders(assets_);
+    platform_.setLanguage(config_.language);
+    // The headless screen is the size asked for; a window reports its own size once open.
+    platform_.setScreenSize(config_.windowWidth, config_.windowHeight);
+
+    scene_ = std::make_unique<Scene>(input_, prefs_, assets_, types_);
+    scene_->random().seed(config_.seed);
+    scenes_ = std::make_unique<SceneManager>(*scene_);
+    scene_->setService<SceneManager>(scenes_.get());
+    scene_->setService<Platform>(&platform_);
+    scene_->setService<Engine>(this);
+    scene_->onEndOfFrame = [this] { scenes_->endOfFrame(); };
+    if (!installEngineSystems(*scene_, this, error))
+        return false;
+
+    std::string buildError;
+    if (!scenes_->loadBuildList(buildError))
+        Log::warning(buildError);
+    if (!config_.dataDir.empty())
+        prefs_.open(config_.dataDir);
+    return true;
+}
+
+void Engine::frame(float realSeconds)
+{
+    input_.update(realSeconds > Time::kMaxFrameTime ? Time::kMaxFrameTime : realSeconds);
+    scene_->runFrame(realSeconds);
+    if (prefs_.isDirty())
+        prefs_.flush();
+}
+
+void Engine::appPause(bool paused)
+{
+    scene_->deliverAppPause(paused);
+    prefs_.flush();
+}
+
+bool Engine::shutdown()
+{
+    // A store that could not read its folder has lost nothing when nothing was written since.
+    return prefs_.flush() || !prefs_.isDirty();
+}
+
+} // namespace eng

@@ -1,0 +1,53 @@
+// One place that knows every engine module. A new module adds its three lines here.
+#include "engine/runtime/EngineModules.h"
+
+#include "engine/anim/AnimModule.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/tiled/TiledImport.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/runtime/SimulatedAdService.h"
+#include "engine/render/RenderModule.h"
+#include "engine/ui/UiModule.h"
+
+namespace eng {
+
+void registerEngineTypes(TypeRegistry& types)
+{
+    registerPhysicsTypes(types);
+    registerAudioTypes(types);
+    registerAnimTypes(types);
+    registerRenderTypes(types);
+    registerUiTypes(types);
+    registerTiledTypes(types);
+}
+
+void registerEngineLoaders(AssetDatabase& assets)
+{
+    registerPrefabLoader(assets);
+    registerAudioLoaders(assets);
+    registerAnimLoaders(assets);
+    registerRenderLoaders(assets);
+    registerUiLoaders(assets);
+    registerTiledLoaders(assets);
+}
+
+bool installEngineSystems(Scene& scene, Engine* engine, std::string& error)
+{
+    if (!installPhysics(scene, error))
+        return false;
+    installAnimSystems(scene);
+    if (!installRenderSystem(scene, error))
+        return false;
+    if (!installAudioSystem(scene, engine, error))
+        return false;
+    if (!installUiSystems(scene, error))
+        return false;
+    if (!installAdService(scene, engine, error))
+        return false;
+    return true;
+}
+
+} // namespace eng

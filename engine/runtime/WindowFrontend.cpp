@@ -1,0 +1,196 @@
+// The desktop and phone frontend: a window, its events and the frame pacing.
+#include "engine/core/Scene.h"
+#include "engine/input/SdlInput.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Frontends.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/runtime/detail/GlSurface.h"
+
+#include <chrono>
+#include <thread>
+
+namespace eng {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class WindowFrontend : public Frontend {
+public:
+    WindowFrontend(std::unique_ptr<GlSurface> surface, bool fullscreen, bool pads)
+        : surface_(std::move(surface)), fullscreen_(fullscreen), pads_(pads)
+    {
+    }
+    ~WindowFrontend() override
+    {
+        input_.reset(); // controllers close before their subsystem
+        if (pads_)
+            SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+
+    bool pollEvents(Engine& engine) override
+    {
+        updateScreen(engine);
+        input_->clearPointerEvents();
+        bool quit = false;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING:
+                quit = true;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                setPaused(engine, true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                setPaused(engine, false);
+                break;
+            case SDL_WINDOWEVENT:
+                windowEvent(engine, e.window);
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat && shortcut(engine, e.key.keysym))
+                    break;
+                input_->handle(e, engine.input());
+                break;
+            default:
+                input_->handle(e, engine.input());
+                break;
+            }
+        }
+        input_->updatePads(engine.input());
+        std::span<const PointerEvent> events = input_->pointerEvents();
+        if (!events.empty())
+            if (PointerListener* l = engine.scene().service<PointerListener>())
+                l->onPointerEvents(events);
+        return !quit;
+    }
+
+    void draw(Engine& engine) override
+    {
+        surface_->drawFrame(engine);
+        surface_->swap();
+    }
+
+    float waitFrame(Engine& engine) override
+    {
+        const Time& time = engine.scene().time();
+        bool vsync = time.vSyncCount() > 0 && surface_->setSwapInterval(1);
+        if (!vsync)
+            surface_->setSwapInterval(0);
+        int fps = time.targetFrameRate();
+        Clock::time_point now = Clock::now();
+        if (!vsync && fps > 0) {
+            auto period =
+                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            // A late frame does not make the next ones hurry to catch up.
+            if (deadline_ < now - period)
+                deadline_ = now;
+            deadline_ += period;
+            std::this_thread::sleep_until(deadline_);
+            now = Clock::now();
+        }
+        float dt = std::chrono::duration<float>(now - last_).count();
+        last_ = now;
+        return dt;
+    }
+
+    bool screenshot(Engine& engine, const std::string& file, std::string& error) override
+    {
+        return surface_->screenshot(engine, file, error);
+    }
+
+    void start(Engine& engine)
+    {
+        input_ = std::make_unique<SdlInput>();
+        updateScreen(engine);
+        last_ = deadline_ = Clock::now();
+    }
+
+private:
+    void updateScreen(Engine& engine)
+    {
+        int dw, dh, ww, wh;
+        surface_->drawableSize(dw, dh);
+        SDL_GetWindowSize(surface_->window(), &ww, &wh);
+        input_->setScreen(dw, dh, ww, wh);
+        engine.platform().setScreenSize(dw, dh);
+    }
+
+    void windowEvent(Engine& engine, const SDL_WindowEvent& w)
+    {
+        switch (w.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            input_->releaseAll(engine.input());
+            setPaused(engine, true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+            setPaused(engine, false);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            updateScreen(engine);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Window keys that never reach the game; true when the key was one.
+    bool shortcut(Engine& engine, const SDL_Keysym& key)
+    {
+        bool altEnter = (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT);
+        if (key.sym == SDLK_F11 || altEnter) {
+            fullscreen_ = !fullscreen_;
+            SDL_SetWindowFullscreen(surface_->window(), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            updateScreen(engine);
+            return true;
+        }
+        if (key.sym == SDLK_F3) {
+            if (RenderSystem* rs = engine.scene().system<RenderSystem>())
+                rs->setShowDebug(!rs->showDebug());
+            return true;
+        }
+        return false;
+    }
+
+    void setPaused(Engine& engine, bool paused)
+    {
+        if (paused == paused_)
+            return;
+        paused_ = paused;
+        engine.appPause(paused);
+    }
+
+    std::unique_ptr<GlSurface> surface_;
+    std::unique_ptr<SdlInput> input_;
+    bool fullscreen_;
+    bool pads_;
+    bool paused_ = false;
+    Clock::time_point last_, deadline_;
+};
+
+} // namespace
+
+std::unique_ptr<Frontend> createWindowFrontend(Engine& engine, std::string& error)
+{
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    GlSurface::Options o;
+    o.title = windowTitle(engine);
+    o.width = engine.config().windowWidth;
+    o.height = engine.config().windowHeight;
+    o.fullscreen = engine.config().fullscreen;
+    std::unique_ptr<GlSurface> surface = GlSurface::create(o, error);
+    if (!surface)
+        return nullptr;
+    // Without controller support the game still runs on keys and touch.
+    bool pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    auto f = std::make_unique<WindowFrontend>(std::move(surface), o.fullscreen, pads);
+    f->start(engine);
+    return f;
+}
+
+} // namespace eng

@@ -1,0 +1,306 @@
+#include "engine/tiled/TiledImport.h"
+
+#include "engine/assets/SceneLoader.h"
+#include "engine/tiled/detail/TiledImportState.h"
+#include "engine/tiled/detail/TiledObjects.h"
+#include "engine/tiled/detail/TiledProperties.h"
+#include "engine/tiled/detail/TiledTileLayers.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TileMapRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+namespace {
+
+using detail::FlatLayer;
+using detail::ImportState;
+using detail::Json;
+using detail::Room;
+using detail::vec2;
+
+constexpr const char* kRoomsLayer = "Rooms";
+constexpr const char* kRoomBoxLayer = "Ignore Raycast";
+constexpr const char* kRoomFieldPrefix = "roomComponent.";
+
+// Plans a map's nodes: its units and layers, then rooms, tile layers and objects, then the data that
+// refers to other nodes (object data, room components).
+class Importer : public detail::PropertyReader {
+public:
+    explicit Importer(ImportState& s) : PropertyReader(s), tiles_(s), objects_(s, tiles_) {}
+
+    bool run()
+    {
+        s_.plan = MapPlan();
+        return units() && flatten(s_.map.layers, "", 0, 0, TiledProperties(), 1, true) && rooms() &&
+               content() && objects_.fillObjects() && fillRooms();
+    }
+
+private:
+    // ---- units and layers ------------------------------------------------------------------------
+
+    bool units()
+    {
+        const TiledProperties& props = s_.map.properties;
+        const TiledProperty* ppu = props.find("pixelsPerUnit");
+        const TiledProperty* upt = props.find("unitsPerTile");
+        if (ppu && upt)
+            return fail(s_.map.path, "set the map property \"pixelsPerUnit\" or \"unitsPerTile\", not both");
+        double v = kPixelsPerUnit;
+        if (!getNumber(props, "pixelsPerUnit", v, s_.map.path) ||
+            !getNumber(props, "unitsPerTile", v, s_.map.path))
+            return false;
+        if (!(v > 0) || !std::isfinite(v))
+            return fail(s_.map.path, std::string("map property \"") +
+                                         (upt ? "unitsPerTile" : "pixelsPerUnit") +
+                                         "\": expected a number above 0");
+        s_.scale = upt ? v / s_.map.tileWidth : 1.0 / v;
+        double ox = 0, oy = 0;
+        if (!getNumber(props, "originX", ox, s_.map.path) || !getNumber(props, "originY", oy, s_.map.path))
+            return false;
+        s_.origin = Vec2(float(ox), float(oy));
+        s_.heightPx = double(s_.map.height) * s_.map.tileHeight;
+        return true;
+    }
+
+    bool flatten(const std::vector<TiledLayer>& list, const std::string& prefix, double offX, double offY,
+                 const TiledProperties& inherited, float opacity, bool visible)
+    {
+        for (const TiledLayer& l : list) {
+            FlatLayer f;
+            f.layer = &l;
+            f.name = prefix.empty() ? l.name : prefix + "/" + l.name;
+            f.offsetX = offX + l.offsetX;
+            f.offsetY = offY + l.offsetY;
+            f.properties = inherited;
+            f.properties.overlay(l.properties);
+            f.opacity = opacity * l.opacity;
+            f.visible = visible && l.visible;
+            if (l.kind == TiledLayer::Kind::Group) {
+                if (!flatten(l.layers, f.name, f.offsetX, f.offsetY, f.properties, f.opacity, f.visible))
+                    return false;
+                continue;
+            }
+            if (l.kind == TiledLayer::Kind::Image)
+                return fail(at(f), "image layers are not imported (draw it as a tile layer)");
+            f.order = int(s_.flat.size());
+            s_.flat.push_back(std::move(f));
+        }
+        return true;
+    }
+
+    // ---- rooms -----------------------------------------------------------------------------------
+
+    bool rooms()
+    {
+        for (const FlatLayer& f : s_.flat) {
+            if (f.layer->name != kRoomsLayer)
+                continue;
+            if (f.layer->kind != TiledLayer::Kind::Objects)
+                return fail(at(f), "the rooms layer must be an object layer");
+            if (s_.roomsLayer)
+                return fail(at(f), "a second \"Rooms\" layer (the first is \"" + s_.roomsLayer->name + "\")");
+            s_.roomsLayer = &f;
+        }
+        if (!s_.roomsLayer)
+            return true;
+        const FlatLayer& f = *s_.roomsLayer;
+        int numbered = 0;
+        for (const TiledObject& o : f.layer->objects) {
+            const std::string where = at(f, o);
+            if (o.shape != TiledObject::Shape::Rectangle || !(o.width > 0) || !(o.height > 0))
+                return fail(where, "a room must be a rectangle with a width and a height");
+            if (o.rotation != 0)
+                return fail(where, "a room cannot be rotated");
+            Room r;
+            r.object = &o;
+            const double x = o.x + f.offsetX, y = o.y + f.offsetY;
+            r.min = s_.toWorld(x, y + o.height);
+            r.max = s_.toWorld(x + o.width, y);
+            r.number = -1;
+            if (!getInt(o.properties, "room", r.number, where))
+                return false;
+            numbered += o.properties.find("room") != nullptr;
+            s_.rooms.push_back(r);
+        }
+        const int n = int(s_.rooms.size());
+        if (numbered > 0 && numbered < n) {
+            for (const Room& r : s_.rooms)
+                if (!r.object->properties.find("room"))
+                    return fail(at(f, *r.object),
+                                "no \"room\" property, while other rooms are numbered by theirs");
+        }
+        if (numbered == 0) {
+            std::stable_sort(s_.rooms.begin(), s_.rooms.end(), [](const Room& a, const Room& b) {
+                return a.min.y != b.min.y ? a.min.y < b.min.y : a.min.x < b.min.x;
+            });
+            for (int i = 0; i < n; ++i)
+                s_.rooms[size_t(i)].number = i;
+        } else {
+            std::vector<const Room*> byNumber(size_t(n), nullptr);
+            for (const Room& r : s_.rooms) {
+                if (r.number < 0 || r.number >= n)
+                    return fail(at(f, *r.object), "room " + std::to_string(r.number) + ": expected 0 to " +
+                                                      std::to_string(n - 1) +
+                                                      " (rooms are numbered without gaps)");
+                if (const Room* other = byNumber[size_t(r.number)])
+                    return fail(at(f, *r.object), "room " + std::to_string(r.number) + " is also object " +
+                                                      std::to_string(other->object->id));
+                byNumber[size_t(r.number)] = &r;
+            }
+            std::sort(s_.rooms.begin(), s_.rooms.end(),
+                      [](const Room& a, const Room& b) { return a.number < b.number; });
+        }
+
+        const bool hasRoomLayer = s_.layers.find(kRoomBoxLayer) >= 0;
+        for (Room& r : s_.rooms) {
+            const std::string where = at(f, *r.object);
+            const Vec2 size = r.max - r.min;
+            Json box = {{"type", "BoxCollider"}, {"isTrigger", true}, {"size", vec2(size)}};
+            r.node = s_.addNode(
+                -1, {{"name", "Room" + std::to_string(r.number)}, {"position", vec2(r.centre())}}, where);
+            r.platforms = s_.addNode(r.node, {{"name", "Platforms"}}, where);
+            r.background = s_.addNode(r.node, {{"name", "Background"}}, where);
+            Json boundary = {{"name", "Boundary"}, {"active", false}, {"components", Json::array({box})}};
+            Json roomBox = {{"name", "RoomBox"}, {"components", Json::array({box})}};
+            if (hasRoomLayer) {
+                boundary["layer"] = kRoomBoxLayer;
+                roomBox["layer"] = kRoomBoxLayer;
+            }
+            s_.addNode(r.node, std::move(boundary), where);
+            r.roomBox = s_.addNode(r.node, std::move(roomBox), where);
+            if (!s_.idToNode.emplace(r.object->id, r.node).second)
+                return fail(where, "object id " + std::to_string(r.object->id) + " is used twice");
+        }
+        s_.plan.roomCount = n;
+        return true;
+    }
+
+    // The room component of every RoomBox, once all nodes have paths.
+    bool fillRooms()
+    {
+        if (!s_.roomsLayer)
+            return true;
+        std::string type;
+        if (!getString(s_.map.properties, "roomComponent", type, s_.map.path))
+            return false;
+        Json defaults = Json::object();
+        for (const TiledProperty& p : s_.map.properties.list)
+            if (p.name.rfind(kRoomFieldPrefix, 0) == 0) {
+                if (type.empty())
+                    return fail(s_.map.path,
+                                "map property \"" + p.name + "\": no \"roomComponent\" to set it on");
+                Json v;
+                if (!value(p, s_.map.path, v))
+                    return false;
+                defaults[p.name.substr(std::string(kRoomFieldPrefix).size())] = std::move(v);
+            }
+        for (const Room& r : s_.rooms) {
+            const std::string where = at(*s_.roomsLayer, *r.object);
+            Json comp = defaults;
+            for (const TiledProperty& p : r.object->properties.list) {
+                if (p.name == "room")
+                    continue;
+                if (type.empty())
+                    return fail(where,
+                                "property \"" + p.name + "\": the map has no \"roomComponent\" to set it on");
+                Json v;
+                if (!value(p, where, v))
+                    return false;
+                comp[p.name] = std::move(v);
+            }
+            if (type.empty())
+                continue;
+            comp["type"] = type;
+            s_.plan.nodes[size_t(r.roomBox)].object["components"].push_back(std::move(comp));
+        }
+        return true;
+    }
+
+    // ---- content ---------------------------------------------------------------------------------
+
+    // Tile layers and objects, below the rooms that hold them.
+    bool content()
+    {
+        for (const FlatLayer& f : s_.flat) {
+            if (&f == s_.roomsLayer)
+                continue;
+            if (f.layer->kind == TiledLayer::Kind::Tiles) {
+                if (!tiles_.tileLayer(f))
+                    return false;
+            } else {
+                for (const TiledObject& o : f.layer->objects)
+                    if (!objects_.placeObject(f, o))
+                        return false;
+            }
+        }
+        return true;
+    }
+
+    detail::TileLayerImport tiles_;
+    detail::ObjectImport objects_;
+};
+
+} // namespace
+
+bool planTiledMap(const TiledMap& map, AssetDatabase& assets, const LayerTable& layers,
+                  const std::string& rootPath, MapPlan& plan, std::string& error)
+{
+    ImportState state(map, assets, layers, rootPath, plan, error);
+    return Importer(state).run();
+}
+
+bool planTiledMapFile(AssetDatabase& assets, const LayerTable& layers, const std::string& mapPath,
+                      const std::string& rootPath, MapPlan& plan, std::string& error)
+{
+    Asset<TiledMap> map = assets.load<TiledMap>(mapPath, error);
+    return map && planTiledMap(*map, assets, layers, rootPath, plan, error);
+}
+
+bool collectImportedMap(const Object& mapRoot, ImportedMap& out, std::string& error)
+{
+    out = ImportedMap();
+    for (int n = 0;; ++n) {
+        Object* room = mapRoot.find("Room" + std::to_string(n));
+        if (!room)
+            return true;
+        Object* parts[4] = {room->find("Platforms"), room->find("Background"), room->find("Boundary"),
+                            room->find("RoomBox")};
+        const char* names[4] = {"Platforms", "Background", "Boundary", "RoomBox"};
+        for (int i = 0; i < 4; ++i)
+            if (!parts[i]) {
+                error = room->path() + ": no child \"" + names[i] + "\"";
+                return false;
+            }
+        out.platforms.push_back(parts[0]);
+        out.backgrounds.push_back(parts[1]);
+        out.boundaries.push_back(parts[2]);
+        out.roomBoxes.push_back(parts[3]);
+    }
+}
+
+Object* loadTiledMap(Scene& scene, const std::string& mapPath, const std::string& name, std::string& error)
+{
+    Json doc = {{"version", 1}, {"objects", Json::array({{{"map", mapPath}, {"name", name}}})}};
+    Ref<Object> root;
+    // The file's one top object is the newest root until its lifecycle runs (which may add others).
+    if (!loadSceneObjects(scene, doc, mapPath, error, [&] { root = scene.root(scene.rootCount() - 1); }))
+        return nullptr;
+    return root.get();
+}
+
+void registerTiledTypes(TypeRegistry& types)
+{
+    types.add<TileMapRenderer>();
+}
+
+void registerTiledLoaders(AssetDatabase& assets)
+{
+    registerTiledMapLoader(assets);
+}
+
+} // namespace eng

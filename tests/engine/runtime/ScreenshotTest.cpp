@@ -1,0 +1,154 @@
+// Drawing through GL with SDL's offscreen driver: a known sprite appears where the camera puts it,
+// letterbox bars, a second camera in a pixel rectangle, a post effect. Skipped where no GL context
+// can be made.
+#include "engine/assets/SceneLoader.h"
+#include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/runtime/Frontends.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace eng;
+
+namespace {
+
+constexpr uint32_t kMagenta = 0xff00ffffu, kWhite = 0xffffffffu, kBlack = 0x000000ffu;
+constexpr uint32_t kClear = 0x000080ffu, kGreen = 0x00ff00ffu;
+
+class Screenshot : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EngineConfig c;
+        c.assetDir = EMBERLEAP_ASSET_DIR;
+        c.windowWidth = 320;
+        c.windowHeight = 180;
+        c.language = "en";
+        engine_ = std::make_unique<Engine>(c);
+        std::string error;
+        ASSERT_TRUE(engine_->init({}, error)) << error;
+        frontend_ = createOffscreenFrontend(*engine_, error);
+        if (!frontend_)
+            GTEST_SKIP() << "no GL context can be made on this machine: " << error;
+        ASSERT_TRUE(loadSceneFile(engine_->scene(), EMBERLEAP_FIXTURES_DIR "/render_sprite.json", error))
+            << error;
+        file_ =
+            (std::filesystem::temp_directory_path() / ("render_test_" + std::to_string(getpid()) + ".png"))
+                .string();
+    }
+    void TearDown() override
+    {
+        frontend_.reset();
+        if (!file_.empty())
+            std::filesystem::remove(file_);
+    }
+
+    std::shared_ptr<Texture> shoot()
+    {
+        engine_->frame(0.02f);
+        frontend_->draw(*engine_);
+        std::string error;
+        EXPECT_TRUE(frontend_->screenshot(*engine_, file_, error)) << error;
+        auto img = Texture::loadPng(file_, error);
+        EXPECT_TRUE(img) << error;
+        return img;
+    }
+
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<Frontend> frontend_;
+    std::string file_;
+};
+
+// 320 × 180 screen, orthographic size 5, pixel-perfect: 160 art pixels at 1 px each, 10 px bars.
+// The figure's centre (2, 1) lands at x 160 + 32, y 10 + 80 + 16 (from the bottom); its 16 px start
+// at x 184 and at row 66 from the top.
+TEST_F(Screenshot, TheFigureAppearsWhereTheCameraPutsIt)
+{
+    auto img = shoot();
+    ASSERT_TRUE(img);
+    ASSERT_EQ(img->width(), 320);
+    ASSERT_EQ(img->height(), 180);
+    struct Probe {
+        int x, y;
+        uint32_t rgba;
+        const char* what;
+    } probes[] = {
+        {184, 66, kMagenta, "the marker, the figure's top-left pixel"},
+        {185, 66, kWhite, "white square"},
+        {188, 66, kBlack, "black square"},
+        {199, 81, kWhite, "the figure's bottom-right pixel (drawn over the red one behind it)"},
+        {183, 66, kClear, "left of the figure"},
+        {200, 81, kClear, "right of the figure"},
+        {184, 65, kClear, "above the figure"},
+        {300, 5, kBlack, "the top letterbox bar"},
+        {300, 175, kBlack, "the bottom letterbox bar"},
+        {300, 12, kClear, "just inside the picture"},
+        {5, 175, kGreen, "the corner camera's pixel rectangle"},
+        {31, 160, kGreen, "the corner camera's top-right pixel"},
+        {32, 160, kClear, "beside the corner camera"},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(img->pixel(p.x, p.y), p.rgba)
+            << p.what << " at " << p.x << "," << p.y << ": " << std::hex << img->pixel(p.x, p.y);
+}
+
+TEST_F(Screenshot, APostEffectRedrawsTheCamerasPicture)
+{
+    std::string error;
+    auto invert = Shader::fromSource("invert", R"(
+        precision mediump float;
+        in vec2 vUv;
+        uniform sampler2D uImage;
+        uniform float uAmount;
+        out vec4 fragColor;
+        void main() { vec4 c = texture(uImage, vUv); fragColor = vec4(mix(c.rgb, 1.0 - c.rgb, uAmount), 1.0); }
+    )",
+                                     error);
+    ASSERT_TRUE(invert) << error;
+    auto material = std::make_shared<Material>(Asset<Shader>(invert, "invert"));
+    material->setFloat("uAmount", 1.0f);
+    Camera* cam = engine_->scene().findPath("/Main Camera")->getComponent<Camera>();
+    cam->setPostEffect(material);
+    auto img = shoot();
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->pixel(184, 66), 0x00ff00ffu) << std::hex << img->pixel(184, 66); // magenta inverted
+    EXPECT_EQ(img->pixel(188, 66), kWhite);                                         // black inverted
+    EXPECT_EQ(img->pixel(300, 5), kBlack);                                          // bars untouched
+    EXPECT_EQ(img->pixel(5, 175), kGreen);                                          // other camera untouched
+
+    cam->clearPostEffect();
+    img = shoot();
+    EXPECT_EQ(img->pixel(184, 66), kMagenta);
+}
+
+TEST_F(Screenshot, AShaderThatDoesNotCompileIsReportedAndThePictureDrawnUnchanged)
+{
+    std::string error;
+    auto broken = Shader::fromSource("shaders/broken.frag",
+                                     "out vec4 fragColor; void main() { fragColor = nope; }", error);
+    ASSERT_TRUE(broken);
+    Camera* cam = engine_->scene().findPath("/Main Camera")->getComponent<Camera>();
+    cam->setPostEffect(std::make_shared<Material>(Asset<Shader>(broken, "shaders/broken.frag")));
+    LogCapture log;
+    auto img = shoot();
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->pixel(184, 66), kMagenta);
+    EXPECT_EQ(log.count("post effect shaders/broken.frag does not compile"), 1);
+    shoot();
+    EXPECT_EQ(log.count("does not compile"), 1);
+}
+
+TEST_F(Screenshot, AnUnwritableFileIsOneLine)
+{
+    engine_->frame(0.02f);
+    std::string error;
+    EXPECT_FALSE(frontend_->screenshot(*engine_, "/nonexistent-dir/x.png", error));
+    EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos) << error;
+}
+
+} // namespace

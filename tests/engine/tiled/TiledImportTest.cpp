@@ -1,0 +1,538 @@
+// The Tiled importer on tests/fixtures/maps/small.tmj: three stacked rooms (numbered by height, listed
+// out of order), a decoration layer, two solid layers, zones, markers, prefab instances with overrides
+// and refs, a prop, and a table of broken maps with their one-line messages.
+#include "engine/tiled/TiledImport.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TileMapRenderer.h"
+#include "support/TestWorld.h"
+
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sstream>
+
+using namespace eng;
+using Json = nlohmann::json;
+
+namespace {
+
+const std::string kMaps = std::string(EMBERLEAP_FIXTURES_DIR) + "/maps";
+
+// Stands for any game component a map names.
+class MapProbe : public Component {
+    EMBER_COMPONENT(MapProbe)
+public:
+    float speed = 0;
+    std::string label;
+    Ref<Object> door;
+    static void describe(TypeBuilder<MapProbe>& t)
+    {
+        t.field("speed", &MapProbe::speed);
+        t.field("label", &MapProbe::label);
+        t.field("door", &MapProbe::door);
+    }
+};
+
+class RoomProbe : public Component {
+    EMBER_COMPONENT(RoomProbe)
+public:
+    Ref<Object> boundary;
+    std::string LevelNumber;
+    static void describe(TypeBuilder<RoomProbe>& t)
+    {
+        t.field("boundary", &RoomProbe::boundary);
+        t.field("LevelNumber", &RoomProbe::LevelNumber);
+    }
+};
+
+void addProbes(TypeRegistry& types)
+{
+    types.add<MapProbe>();
+    types.add<RoomProbe>();
+}
+
+Json readFixture(const std::string& name)
+{
+    std::ifstream in(kMaps + "/" + name);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return Json::parse(ss.str());
+}
+
+int countBoxes(const Object* o)
+{
+    int n = 0;
+    for (int i = 0; i < o->componentCount(); ++i)
+        n += dynamic_cast<BoxCollider*>(o->component(i)) != nullptr;
+    return n;
+}
+
+#define EXPECT_VEC2(actual, ex, ey)                                                                          \
+    do {                                                                                                     \
+        const Vec2 v_(actual);                                                                               \
+        EXPECT_NEAR(v_.x, (ex), 1e-4f);                                                                      \
+        EXPECT_NEAR(v_.y, (ey), 1e-4f);                                                                      \
+    } while (0)
+
+class TiledImport : public ::testing::Test {
+protected:
+    TiledImport() { w.scene().assets().setRoot(kMaps); }
+
+    // Imports map text (small.tmj when empty) as "edited.tmj": the map's root object, or null with `error`.
+    Object* importText(const std::string& text, std::string& error)
+    {
+        AssetDatabase& db = w.scene().assets();
+        TiledFileReader reader = [&db](const std::string& p, std::string& t, std::string& e) {
+            return db.readText(p, t, e);
+        };
+        auto map = std::make_shared<TiledMap>();
+        if (!parseTiledMap(text, "edited.tmj", reader, *map, error))
+            return nullptr;
+        db.put<TiledMap>("edited.tmj", map);
+        return loadTiledMap(w.scene(), "edited.tmj", "World", error);
+    }
+    Object* importEdited(const std::function<void(Json&)>& edit, std::string& error)
+    {
+        Json j = readFixture("small.tmj");
+        edit(j);
+        return importText(j.dump(), error);
+    }
+    Object* loadSmall()
+    {
+        std::string error;
+        Object* root = loadTiledMap(w.scene(), "small.tmj", "World", error);
+        EXPECT_NE(root, nullptr) << error;
+        return root;
+    }
+
+    test::TestWorld w{addProbes};
+};
+
+// ---- merging ----------------------------------------------------------------------------------------
+
+TEST(MergeSolidCells, CoversEverySolidCellOnceWithFewRectangles)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> rows; // top row first, as drawn; '#' solid
+        int rects;
+    };
+    const Case cases[] = {
+        {"empty", {"...", "..."}, 0},
+        {"one cell", {".#."}, 1},
+        {"full block", {"####", "####", "####"}, 1},
+        {"row", {"######"}, 1},
+        {"column", {"#", "#", "#"}, 1},
+        {"L", {"#..", "#..", "###"}, 2},
+        {"U", {"#.#", "#.#", "###"}, 3},
+        {"T", {"###", ".#.", ".#."}, 3}, // the stem grows first, then splits the bar
+        {"upside-down T", {".#.", ".#.", "###"}, 2},
+        {"gap in a row", {"##.##"}, 2},
+        {"checker", {"#.#", ".#.", "#.#"}, 5},
+        {"staircase", {"#...", "##..", "###.", "####"}, 4},
+        {"two floors", {"####", "....", "####"}, 2},
+        {"ragged columns", {"#.", "##", "##"}, 2},
+    };
+    for (const Case& c : cases) {
+        const int rows = int(c.rows.size()), cols = int(std::strlen(c.rows[0]));
+        std::vector<uint8_t> solid(size_t(rows * cols));
+        for (int r = 0; r < rows; ++r) // grid rows count from the bottom
+            for (int x = 0; x < cols; ++x)
+                solid[size_t(r * cols + x)] = c.rows[size_t(rows - 1 - r)][x] == '#';
+        std::vector<CellRect> rects;
+        mergeSolidCells(solid, cols, rows, rects);
+        EXPECT_EQ(int(rects.size()), c.rects) << c.name;
+        std::vector<int> covered(solid.size(), 0);
+        for (const CellRect& r : rects)
+            for (int y = r.y; y < r.y + r.h; ++y)
+                for (int x = r.x; x < r.x + r.w; ++x)
+                    ++covered[size_t(y * cols + x)];
+        for (size_t i = 0; i < solid.size(); ++i)
+            EXPECT_EQ(covered[i], solid[i] ? 1 : 0) << c.name << ", cell " << i;
+    }
+}
+
+TEST(MergeSolidCells, RunsGoAlongRowsFirstThenUp)
+{
+    // ##.
+    // ###   -> the bottom run of 3, then the run of 2 above it (not two columns).
+    std::vector<uint8_t> solid = {1, 1, 1, 1, 1, 0};
+    std::vector<CellRect> rects;
+    mergeSolidCells(solid, 3, 2, rects);
+    EXPECT_EQ(rects, (std::vector<CellRect>{{0, 0, 3, 1}, {0, 1, 2, 1}}));
+}
+
+// ---- the small map --------------------------------------------------------------------------------
+
+TEST_F(TiledImport, RoomsAreNumberedFromTheBottomWithTheirFourParts)
+{
+    Object* root = loadSmall();
+    ASSERT_NE(root, nullptr);
+    ImportedMap rooms;
+    std::string error;
+    ASSERT_TRUE(collectImportedMap(*root, rooms, error)) << error;
+    ASSERT_EQ(rooms.roomCount(), 3);
+    const float centreY[3] = {54, 62, 70}; // the rectangles "Bottom", "Middle", "Top"
+    for (int n = 0; n < 3; ++n) {
+        Object* room = root->find("Room" + std::to_string(n));
+        ASSERT_NE(room, nullptr);
+        EXPECT_VEC2(room->position(), 108, centreY[n]);
+        const char* order[4] = {"Platforms", "Background", "Boundary", "RoomBox"};
+        ASSERT_EQ(room->childCount(), 4);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(room->child(i)->name(), order[i]);
+        EXPECT_EQ(rooms.platforms[size_t(n)], room->child(0));
+        EXPECT_EQ(rooms.boundaries[size_t(n)], room->child(2));
+
+        Object* boundary = rooms.boundaries[size_t(n)];
+        EXPECT_FALSE(boundary->activeSelf());
+        EXPECT_EQ(boundary->layer(), w.scene().layers().find("Ignore Raycast"));
+        auto* box = boundary->getComponent<BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isTrigger());
+        EXPECT_VEC2(box->size(), 16, 8);
+        Bounds b = rooms.roomBoxes[size_t(n)]->getComponent<BoxCollider>()->bounds();
+        EXPECT_VEC2(b.min, 100, centreY[n] - 4);
+        EXPECT_VEC2(b.max, 116, centreY[n] + 4);
+
+        auto* probe = rooms.roomBoxes[size_t(n)]->getComponent<RoomProbe>();
+        ASSERT_NE(probe, nullptr);
+        EXPECT_EQ(probe->boundary.get(), boundary);
+        EXPECT_EQ(probe->LevelNumber, n == 1 ? "2" : "");
+    }
+}
+
+TEST_F(TiledImport, SolidLayersBecomeMergedCollidersOnTheirPhysicsLayer)
+{
+    Object* root = loadSmall();
+    ASSERT_NE(root, nullptr);
+    struct Case {
+        const char* path;
+        const char* layer;
+        int boxes;
+    };
+    const Case cases[] = {
+        {"Room0/Platforms/Ground", "Ground", 2}, // the floor and a 2-wide step on it
+        {"Room1/Platforms/Ground", "Ground", 2}, // an L of three cells
+        {"Room2/Platforms/Ground", "Ground", 1}, // a 3x2 block
+        {"Room2/Platforms/Walls", "BorderWall", 1},
+        {"Room1/Background/Back", "Default", 0}, // decoration only
+    };
+    for (const Case& c : cases) {
+        Object* o = root->find(c.path);
+        ASSERT_NE(o, nullptr) << c.path;
+        EXPECT_EQ(countBoxes(o), c.boxes) << c.path;
+        EXPECT_EQ(o->layer(), w.scene().layers().find(c.layer)) << c.path;
+    }
+    EXPECT_EQ(root->find("Room0/Platforms/Walls"), nullptr); // no wall cells down there
+    EXPECT_EQ(root->find("Room2/Platforms/Walls")->getComponent<BoxCollider>()->material(), "NoFriction");
+
+    // Y flip and scale: Tiled cells (2..4, 2..3) of 16 px at 2 units per tile, map bottom at (100, 50).
+    Bounds block = root->find("Room2/Platforms/Ground")->getComponent<BoxCollider>()->bounds();
+    EXPECT_VEC2(block.min, 104, 66);
+    EXPECT_VEC2(block.max, 110, 70);
+}
+
+TEST_F(TiledImport, TileLayersDrawTheirRoomsPartWithFlips)
+{
+    Object* root = loadSmall();
+    ASSERT_NE(root, nullptr);
+    Object* ground = root->find("Room1/Platforms/Ground");
+    ASSERT_NE(ground, nullptr);
+    auto* tiles = ground->getComponent<TileMapRenderer>();
+    ASSERT_NE(tiles, nullptr);
+    EXPECT_EQ(tiles->columns, 2);
+    EXPECT_EQ(tiles->rows, 2);
+    EXPECT_VEC2(ground->position(), 110, 58); // the chunk's bottom-left corner
+    EXPECT_VEC2(tiles->cellSize, 2, 2);
+    EXPECT_FLOAT_EQ(tiles->pixelSize, 0.125f);
+    ASSERT_EQ(tiles->sprites.size(), 1u);
+    EXPECT_EQ(tiles->sprites[0].path(), "tiles_forest/ground_top"); // atlasPrefix + "sprite"
+    EXPECT_EQ(tiles->cells, (std::vector<int>{1, 1 | TileMapRenderer::kFlipX, 1, 0}));
+    EXPECT_EQ(tiles->orderInLayer, 1);
+
+    auto* back = root->find("Room1/Background/Back")->getComponent<TileMapRenderer>();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->sprites[0].path(), "tiles_forest/deco_0"); // atlasPrefix + the tile's class
+    EXPECT_EQ(back->cells,
+              (std::vector<int>{1, 1, 1 | TileMapRenderer::kFlipDiagonal | TileMapRenderer::kFlipX}));
+
+    auto* floor = root->find("Room0/Platforms/Ground")->getComponent<TileMapRenderer>();
+    ASSERT_EQ(floor->sprites.size(), 2u);
+    EXPECT_EQ(floor->sprites[0].path(), "tiles_forest/ground_top");
+    EXPECT_EQ(floor->sprites[1].path(), "tiles_forest/ground_fill");
+}
+
+TEST_F(TiledImport, ObjectsBecomeZonesMarkersPropsAndPrefabInstances)
+{
+    Object* root = loadSmall();
+    ASSERT_NE(root, nullptr);
+
+    Object* spawn = root->find("Room0/Platforms/Spawn");
+    ASSERT_NE(spawn, nullptr);
+    EXPECT_EQ(spawn->tag(), "Respawn");
+    EXPECT_VEC2(spawn->position(), 103, 52);
+    EXPECT_EQ(spawn->componentCount(), 0);
+
+    Object* far = root->find("Far"); // outside every room: straight under the map's object
+    ASSERT_NE(far, nullptr);
+    EXPECT_VEC2(far->position(), 117.5f, 73);
+
+    Object* zone = root->find("Room1/Platforms/Zone11");
+    ASSERT_NE(zone, nullptr);
+    EXPECT_EQ(zone->tag(), "Check");
+    auto* trigger = zone->getComponent<BoxCollider>();
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_TRUE(trigger->isTrigger());
+    EXPECT_VEC2(trigger->size(), 4, 2);
+    EXPECT_VEC2(zone->position(), 106, 63);
+    auto* zoneProbe = zone->getComponent<MapProbe>();
+    ASSERT_NE(zoneProbe, nullptr);
+    EXPECT_FLOAT_EQ(zoneProbe->speed, 2.5f);
+
+    // Class from the "type" key (Tiled 1.8), a short prefab name; overrides on the root and a child.
+    Object* lever = root->find("Room2/Platforms/Lever");
+    ASSERT_NE(lever, nullptr);
+    EXPECT_VEC2(lever->position(), 110, 69);
+    EXPECT_FLOAT_EQ(lever->getComponent<MapProbe>()->speed, 3);
+    EXPECT_EQ(lever->find("Handle")->getComponent<MapProbe>()->label, "pulled");
+    EXPECT_EQ(zoneProbe->door.get(), lever);
+
+    // Class from the "class" key (Tiled 1.9), a prefab path; the prefab's depth is kept.
+    Object* door = root->find("Room2/Platforms/Door");
+    ASSERT_NE(door, nullptr);
+    EXPECT_VEC2(door->position(), 113, 70);
+    EXPECT_FLOAT_EQ(door->position().z, 2);
+    EXPECT_EQ(lever->getComponent<MapProbe>()->door.get(), door);
+
+    // A tile object: a sprite placed like the tile (bottom-centre pivot) and scaled to its size.
+    Object* prop = root->find("Room1/Background/Prop14");
+    ASSERT_NE(prop, nullptr);
+    auto* sprite = prop->getComponent<SpriteRenderer>();
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->sprite.path(), "test/figure"); // the tile set's name + the tile's class
+    EXPECT_VEC2(prop->position(), 109, 60);
+    EXPECT_VEC2(prop->lossyScale(), 2, 2);
+}
+
+TEST_F(TiledImport, SceneFilesPlaceTheMapUnderTheirObject)
+{
+    ASSERT_TRUE(w.load(R"({ "version": 1, "objects": [
+        { "name": "Marker" },
+        { "map": "small.tmj", "name": "World", "position": [-100, -50], "tag": "Level" } ] })"));
+    Object* world = w.find("/World");
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(world->tag(), "Level");
+    EXPECT_VEC2(w.find("/World/Room0/Platforms/Spawn")->position(), 3, 2);
+    EXPECT_TRUE(w.find("/World/Room2/Platforms/Lever")->isAttached());
+    w.step(2); // the rooms run: a physics step with every collider in the world
+    EXPECT_TRUE(w.find("/World/Room0/Platforms/Ground")->getComponent<BoxCollider>()->inWorld());
+}
+
+TEST_F(TiledImport, AWholeMapDrawsInOneCall)
+{
+    ASSERT_TRUE(w.load(R"({ "version": 1, "objects": [ { "name": "Cam", "position": [108, 62, -10],
+        "components": [ { "type": "Camera", "orthographicSize": 12 } ] } ] })"));
+    ASSERT_NE(loadSmall(), nullptr);
+    w.step();
+    RenderSystem& rs = *w.scene().system<RenderSystem>();
+    rs.render(nullptr, 320, 320, 0);
+    EXPECT_EQ(rs.lastStats().pictures, 6); // 5 tile chunks (one per room and layer) and the prop
+    EXPECT_EQ(rs.lastStats().quads, 26 + 1);
+    EXPECT_EQ(rs.lastStats().drawCalls, 1) << "every tile and prop comes from the one atlas";
+}
+
+TEST_F(TiledImport, ASolidHeightMakesOnlyTheTopOfEachCellSolid)
+{
+    std::string error;
+    Object* root = importEdited(
+        [](Json& j) {
+            j["layers"][1]["properties"].push_back({{"name", "solidHeight"}, {"type", "int"}, {"value", 4}});
+        },
+        error);
+    ASSERT_NE(root, nullptr) << error;
+    // Room 2's 3x2 block (y 66..70, 2 units a cell, 16 px) becomes one thin box on top of each row.
+    const Object* block = root->find("Room2/Platforms/Ground");
+    ASSERT_EQ(countBoxes(block), 2);
+    std::vector<float> tops, bottoms;
+    for (int i = 0; i < block->componentCount(); ++i)
+        if (auto* box = dynamic_cast<BoxCollider*>(block->component(i))) {
+            const Bounds b = box->bounds();
+            EXPECT_NEAR(b.min.x, 104, 1e-4f);
+            EXPECT_NEAR(b.max.x, 110, 1e-4f);
+            bottoms.push_back(b.min.y);
+            tops.push_back(b.max.y);
+        }
+    std::sort(tops.begin(), tops.end());
+    std::sort(bottoms.begin(), bottoms.end());
+    EXPECT_EQ(tops, (std::vector<float>{68, 70}));
+    EXPECT_EQ(bottoms, (std::vector<float>{67.5f, 69.5f}));
+
+    EXPECT_EQ(importEdited(
+                  [](Json& j) {
+                      j["layers"][1]["properties"].push_back(
+                          {{"name", "solidHeight"}, {"type", "int"}, {"value", 17}});
+                  },
+                  error),
+              nullptr);
+    EXPECT_NE(error.find("solidHeight 17: expected 0 (whole cells) to 16 map pixels"), std::string::npos)
+        << error;
+}
+
+TEST_F(TiledImport, RoomPropertiesNumberRoomsAndBase64DataReadsLikeCsv)
+{
+    std::string error;
+    Object* root = importEdited(
+        [](Json& j) {
+            // Rooms "Top", "Bottom", "Middle" numbered 0, 1, 2 by their property.
+            for (int i = 0; i < 3; ++i)
+                j["layers"][4]["objects"][i]["properties"].push_back(
+                    {{"name", "room"}, {"type", "int"}, {"value", i}});
+            // The Ground layer as uncompressed little-endian Base64.
+            Json& ground = j["layers"][1];
+            std::string bytes;
+            for (const Json& v : ground["data"])
+                for (int k = 0; k < 4; ++k)
+                    bytes += char((v.get<uint32_t>() >> (8 * k)) & 0xff);
+            static const char* abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+            std::string b64;
+            for (size_t i = 0; i < bytes.size(); i += 3) {
+                uint32_t n = uint32_t(uint8_t(bytes[i])) << 16;
+                if (i + 1 < bytes.size())
+                    n |= uint32_t(uint8_t(bytes[i + 1])) << 8;
+                if (i + 2 < bytes.size())
+                    n |= uint32_t(uint8_t(bytes[i + 2]));
+                b64 += abc[(n >> 18) & 63];
+                b64 += abc[(n >> 12) & 63];
+                b64 += i + 1 < bytes.size() ? abc[(n >> 6) & 63] : '=';
+                b64 += i + 2 < bytes.size() ? abc[n & 63] : '=';
+            }
+            ground["data"] = b64;
+            ground["encoding"] = "base64";
+        },
+        error);
+    ASSERT_NE(root, nullptr) << error;
+    EXPECT_VEC2(root->find("Room0")->position(), 108, 70); // "Top"
+    EXPECT_VEC2(root->find("Room1")->position(), 108, 54); // "Bottom"
+    EXPECT_EQ(countBoxes(root->find("Room1/Platforms/Ground")), 2);
+    EXPECT_EQ(countBoxes(root->find("Room0/Platforms/Ground")), 1);
+    EXPECT_EQ(root->find("Room2/Platforms/Ground")->getComponent<TileMapRenderer>()->cells,
+              (std::vector<int>{1, 1 | TileMapRenderer::kFlipX, 1, 0}));
+}
+
+TEST_F(TiledImport, BrokenMapsFailWithOneLineAndLeaveNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Json&)> edit; // null: the text below is the whole file
+        const char* text;
+        std::string error; // the whole line, or its start when it ends in "..."
+    };
+    auto objects = [](Json& j) -> Json& { return j["layers"][3]["objects"]; };
+    const Case cases[] = {
+        {"bad JSON", nullptr, "{ \"width\": 8,, }",
+         "edited.tmj: not valid JSON (parse error at line 1, column 14..."},
+        {"a number beyond a double", nullptr, "{ \"width\": 1e999 }", "edited.tmj: not valid JSON (..."},
+        {"not a map", nullptr, "{ \"type\": \"tileset\" }",
+         "edited.tmj: expected a Tiled map (\"type\": \"map\"), got \"type\": \"tileset\""},
+        {"unknown layer type", [](Json& j) { j["layers"][0]["type"] = "bogus"; }, nullptr,
+         "edited.tmj: layer \"Back\": unknown layer type \"bogus\" (expected tilelayer, objectgroup, "
+         "imagelayer or group)"},
+        {"missing tile set", [](Json& j) { j["tilesets"][0]["source"] = "nope.tsj"; }, nullptr,
+         "edited.tmj: tile set \"nope.tsj\": missing tile set file (..."},
+        {"unknown physics layer", [](Json& j) { j["layers"][1]["properties"][0]["value"] = "Grund"; },
+         nullptr,
+         "edited.tmj: layer \"Ground\": unknown physics layer \"Grund\" (expected a layer of "
+         "settings/physics.json)"},
+        {"unknown prefab", [&](Json& j) { objects(j)[2]["type"] = "nolever"; }, nullptr,
+         "edited.tmj: layer \"Objects\", object 12: class \"nolever\": unknown prefab (no file "
+         "prefabs/nolever.json)"},
+        {"ref to a missing object", [&](Json& j) { objects(j)[1]["properties"][1]["value"] = 99; }, nullptr,
+         "edited.tmj: layer \"Objects\", object 11: property \"door\": no object with id 99"},
+        {"override of a missing field",
+         [&](Json& j) { objects(j)[2]["properties"][2]["name"] = "MapProbe.sped"; }, nullptr,
+         "edited.tmj: layer \"Objects\", object 12: /World/Room2/Platforms/Lever: MapProbe has no field "
+         "\"sped\""},
+        {"field without a component",
+         [&](Json& j) {
+             objects(j)[0]["properties"].push_back({{"name", "speed"}, {"type", "int"}, {"value", 1}});
+         },
+         nullptr,
+         "edited.tmj: layer \"Objects\", object 10: property \"speed\": no \"component\" property names the "
+         "component it sets"},
+        {"unknown zone component", [&](Json& j) { objects(j)[1]["properties"][0]["value"] = "Nope"; },
+         nullptr,
+         "edited.tmj: layer \"Objects\", object 11: /World/Room1/Platforms/Zone11: unknown component type "
+         "\"Nope\""},
+        {"tile without a sprite", [](Json& j) { j["layers"][1]["data"][0] = 5; }, nullptr,
+         "edited.tmj: layer \"Ground\", cell (0, 0): tile set \"forest.tsj\", tile 4: no \"sprite\" property "
+         "or class "
+         "names its sprite"},
+        {"tile of no tile set", [](Json& j) { j["layers"][1]["data"][0] = 40; }, nullptr,
+         "edited.tmj: layer \"Ground\", cell (0, 0): tile id 40 belongs to no tile set of the map"},
+        {"sprite not in the atlas", [](Json& j) { j["tilesets"][1]["tiles"][0]["type"] = "nobody"; }, nullptr,
+         "edited.tmj: layer \"Objects\", object 14: tile set \"test\", tile 0: sprite \"test/nobody\": ..."},
+        {"short data", [](Json& j) { j["layers"][2]["data"].erase(0); }, nullptr,
+         "edited.tmj: layer \"Walls\": data holds 95 cells: expected 96"},
+        {"compressed data",
+         [](Json& j) {
+             j["layers"][2]["data"] = "eJw=";
+             j["layers"][2]["encoding"] = "base64";
+             j["layers"][2]["compression"] = "zlib";
+         },
+         nullptr,
+         "edited.tmj: layer \"Walls\": compressed tile data (zlib) is not read: set the map's tile layer "
+         "format to CSV "
+         "or Base64 (uncompressed)"},
+        {"wrong kind of value", [](Json& j) { j["layers"][0]["visible"] = "yes"; }, nullptr,
+         "edited.tmj: layer \"Back\": visible: expected true or false, got \"yes\""},
+        {"infinite map", [](Json& j) { j["infinite"] = true; }, nullptr,
+         "edited.tmj: infinite maps are not supported (untick \"Infinite\" in the map's properties)"},
+        {"room numbered by half",
+         [](Json& j) {
+             j["layers"][4]["objects"][1]["properties"] = {{{"name", "room"}, {"type", "int"}, {"value", 0}}};
+         },
+         nullptr,
+         "edited.tmj: layer \"Rooms\", object 3: no \"room\" property, while other rooms are numbered by "
+         "theirs"},
+        {"ellipse zone", [&](Json& j) { objects(j)[1]["ellipse"] = true; }, nullptr,
+         "edited.tmj: layer \"Objects\", object 11: ellipse objects are not imported without a class: use a "
+         "rectangle "
+         "(zone), a point (marker), a tile (prop) or a class naming a prefab"},
+        {"ref to an object whose path is taken", [&](Json& j) { objects(j)[3]["name"] = "Lever"; }, nullptr,
+         "edited.tmj: layer \"Objects\", object 12: property \"MapProbe.door\": object 13 shares its path "
+         "/World/Room2/Platforms/Lever with an earlier object: give it a name of its own"},
+    };
+    for (const Case& c : cases) {
+        const int roots = w.scene().rootCount();
+        std::string error;
+        Object* root = c.edit ? importEdited(c.edit, error) : importText(c.text, error);
+        EXPECT_EQ(root, nullptr) << c.name;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << c.name << ": " << error;
+        const std::string& want = c.error;
+        if (want.size() > 3 && want.compare(want.size() - 3, 3, "...") == 0)
+            EXPECT_EQ(error.substr(0, want.size() - 3), want.substr(0, want.size() - 3))
+                << c.name << ": " << error;
+        else
+            EXPECT_EQ(error, want) << c.name;
+        EXPECT_EQ(w.scene().rootCount(), roots) << c.name;
+    }
+}
+
+TEST_F(TiledImport, ABrokenMapFailsItsSceneFile)
+{
+    Json j = readFixture("small.tmj");
+    j["layers"][1]["properties"][0]["value"] = "Grund";
+    std::string error;
+    ASSERT_EQ(importText(j.dump(), error), nullptr); // caches the broken map as "edited.tmj"
+    const int roots = w.scene().rootCount();
+    Json scene = {{"version", 1}, {"objects", Json::array({{{"name", "Before"}}, {{"map", "edited.tmj"}}})}};
+    EXPECT_FALSE(loadSceneObjects(w.scene(), scene, "scenes/level.json", error));
+    EXPECT_EQ(error, "edited.tmj: layer \"Ground\": unknown physics layer \"Grund\" (expected a layer of "
+                     "settings/physics.json)");
+    EXPECT_EQ(w.scene().rootCount(), roots);
+}
+
+} // namespace
