@@ -4,7 +4,6 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/world/LevelManager.h"
-#include "game/world/ProgressKeys.h"
 
 #include <cmath>
 #include <string>
@@ -12,8 +11,9 @@
 
 namespace game {
 
-void checkStoredPosition(eng::Scene& scene, float& x, float& y, const char* what)
+eng::Vec2 checkedStoredPosition(eng::Scene& scene, eng::Vec2 stored, eng::Vec2 fallback, const char* what)
 {
+    const float x = stored.x, y = stored.y;
     bool inside = std::isfinite(x) && std::isfinite(y);
     if (inside) {
         static const std::vector<eng::Ref<eng::Object>> kNoRooms;
@@ -32,11 +32,10 @@ void checkStoredPosition(eng::Scene& scene, float& x, float& y, const char* what
         inside = !anyRoom || world.contains({x, y});
     }
     if (inside)
-        return;
+        return stored;
     eng::Log::warning(std::string("stored position ") + what + " (" + std::to_string(x) + ", " +
-                      std::to_string(y) + ") is not in the world; the hero starts at the start position");
-    x = kStartX;
-    y = kStartY;
+                      std::to_string(y) + ") is not in the world; the hero starts at its start position");
+    return fallback;
 }
 
 } // namespace game

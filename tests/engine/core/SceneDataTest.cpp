@@ -171,6 +171,16 @@ const Broken kBroken[] = {
      "bad.json: /A: Everything.i: expected a whole number from -2147483648 to 2147483647, got 99999999999"},
     {"position_beyond_range", R"({"version":1,"objects":[{"name":"A","position":[0,-1e300]}]})",
      "bad.json: /A: position: expected finite numbers, got [0,-1e+300]"},
+    {"missing_field_file", R"({"version":1,"objects":[{"name":"A","components":[{"type":"Everything","entries":{"$file":"none.json"}}]}]})",
+     "bad.json: /A: Everything.entries: " EMBERLEAP_ASSET_DIR "/none.json: cannot open the file"},
+    {"field_file_without_version",
+     R"({"version":1,"objects":[{"name":"A","components":[{"type":"Everything","entries":{"$file":")" EMBERLEAP_FIXTURES_DIR
+     R"(/field_no_version.json"}}]}]})",
+     "bad.json: /A: Everything.entries: " EMBERLEAP_FIXTURES_DIR "/field_no_version.json: expected { \"version\": 1, \"value\": ... }"},
+    {"bad_value_in_field_file",
+     R"({"version":1,"objects":[{"name":"A","components":[{"type":"Everything","entries":{"$file":")" EMBERLEAP_FIXTURES_DIR
+     R"(/field_bad_entry.json"}}]}]})",
+     "bad.json: /A: Everything.entries: " EMBERLEAP_FIXTURES_DIR "/field_bad_entry.json: [0]: Entry has no field \"nam\""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenScene, ::testing::ValuesIn(kBroken),
@@ -195,6 +205,19 @@ TEST(SceneData, ChildrenNestedTooDeepAreOneLine)
     EXPECT_EQ(w.scene().rootCount(), 0);
 }
 
+TEST(SceneData, AFieldValueFromADataFileOfItsOwn)
+{
+    test::TestWorld w(reg);
+    ASSERT_TRUE(w.load(R"({"version":1,"objects":[{"name":"A","components":[{"type":"Everything",
+        "entries":{"$file":")" EMBERLEAP_FIXTURES_DIR R"(/field_entries.json"}}]}]})"));
+    const auto* e = w.find("/A")->getComponent<Everything>();
+    ASSERT_EQ(e->entries.size(), 2u);
+    EXPECT_EQ(e->entries[0].name, "rain");
+    EXPECT_FLOAT_EQ(e->entries[0].volume, 0.5f);
+    EXPECT_EQ(e->entries[1].name, "wind");
+    EXPECT_FLOAT_EQ(e->entries[1].volume, 0.75f);
+}
+
 TEST(SceneData, AsyncLoadReportsProgressThenSwitches)
 {
     test::TestWorld w(reg);
@@ -208,6 +231,7 @@ TEST(SceneData, AsyncLoadReportsProgressThenSwitches)
     ASSERT_TRUE(sm.loadNow("0", error)) << error;
     eng::Object* keeper = w.scene().createObject("Keeper");
     w.scene().dontDestroyOnLoad(keeper);
+    sm.setWaitForReads(true);
     const eng::AsyncLoad& op = sm.loadSceneAsync(1);
     std::vector<float> progress;
     for (int i = 0; i < 10 && !op.isDone; ++i) {

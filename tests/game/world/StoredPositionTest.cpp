@@ -42,15 +42,13 @@ TEST(StoredPosition, OutsideTheWorldOrNotFiniteIsTheStartPosition)
         test::TestWorld w;
         w.load(kScene);
         eng::LogCapture log;
-        float x = c.x, y = c.y;
-        game::checkStoredPosition(w.scene(), x, y, "posX/posY");
+        const eng::Vec2 start{game::kStartX, game::kStartY};
+        eng::Vec2 at = game::checkedStoredPosition(w.scene(), {c.x, c.y}, start, "posX/posY");
         if (c.kept) {
-            EXPECT_EQ(x, c.x);
-            EXPECT_EQ(y, c.y);
+            EXPECT_EQ(at, eng::Vec2(c.x, c.y));
             EXPECT_TRUE(log.lines().empty());
         } else {
-            EXPECT_EQ(x, game::kStartX);
-            EXPECT_EQ(y, game::kStartY);
+            EXPECT_EQ(at, start);
             ASSERT_EQ(log.lines().size(), 1u);
             EXPECT_NE(log.lines()[0].text.find("posX/posY"), std::string::npos) << log.lines()[0].text;
         }
@@ -61,13 +59,13 @@ TEST(StoredPosition, ASceneWithoutRoomsOnlyRefusesWhatIsNotFinite)
 {
     test::TestWorld w;
     w.load(R"({"version":1,"objects":[{"name":"Floor"}]})");
-    float x = 1e6f, y = -1e6f;
-    game::checkStoredPosition(w.scene(), x, y, "LastX/LastY");
-    EXPECT_EQ(x, 1e6f);
-    float nx = std::numeric_limits<float>::quiet_NaN(), ny = 0;
+    const eng::Vec2 start{-3, 5};
+    EXPECT_EQ(game::checkedStoredPosition(w.scene(), {1e6f, -1e6f}, start, "LastX/LastY"),
+              eng::Vec2(1e6f, -1e6f));
     eng::LogCapture log;
-    game::checkStoredPosition(w.scene(), nx, ny, "LastX/LastY");
-    EXPECT_EQ(nx, game::kStartX);
+    EXPECT_EQ(game::checkedStoredPosition(w.scene(), {std::numeric_limits<float>::quiet_NaN(), 0}, start,
+                                          "LastX/LastY"),
+              start);
     EXPECT_EQ(log.lines().size(), 1u);
 }
 
