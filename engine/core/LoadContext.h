@@ -1,6 +1,5 @@
 #pragma once
 // What a field needs while it is read from data or copied: object look-up by path, assets, layers.
-#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Layers.h"
 
 #include <functional>
@@ -10,6 +9,7 @@ namespace eng {
 
 class Object;
 class Component;
+class AssetDatabase;
 
 class LoadContext {
 public:

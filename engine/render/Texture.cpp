@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
-#include <SDL.h>
+#include "engine/platform/AssetReader.h"
+
 #include <atomic>
 #include <cstring>
 
@@ -31,22 +32,12 @@ uint64_t nextTextureId()
 
 bool readWholeFile(const std::string& file, std::vector<uint8_t>& out, std::string& error)
 {
-    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-    if (!rw) {
-        error = file + ": cannot open the image";
+    if (!AssetReader::readFile(file, out, error)) {
+        error = file + ": " + error;
         return false;
     }
-    Sint64 size = SDL_RWsize(rw);
-    if (size <= 0 || size > (Sint64(1) << 30)) {
-        SDL_RWclose(rw);
-        error = file + ": the image file is empty or unreadable";
-        return false;
-    }
-    out.resize(size_t(size));
-    size_t got = SDL_RWread(rw, out.data(), 1, out.size());
-    SDL_RWclose(rw);
-    if (got != out.size()) {
-        error = file + ": the image file could not be read to its end";
+    if (out.empty()) {
+        error = file + ": the image file is empty";
         return false;
     }
     return true;

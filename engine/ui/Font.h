@@ -2,6 +2,7 @@
 // A font asset ("fonts/DejaVuSans.ttf"): the TrueType file held in memory and opened with SDL_ttf once
 // per pixel size on first use. The size is a property of each Text, so one asset serves every size.
 // Needs no window or GL. Use from the main thread only.
+#include "engine/assets/AssetDatabase.h"
 #include "engine/ui/TextLayout.h"
 
 #include <map>

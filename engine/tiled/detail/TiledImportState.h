@@ -45,9 +45,9 @@ struct TileSprite {
 };
 
 struct ImportState {
-    ImportState(const TiledMap& map, AssetDatabase& assets, const LayerTable& layers,
+    ImportState(const TiledMap& map, AssetDatabase& assets, const LayerTable& layers, const RoomLayout& layout,
                 const std::string& rootPath, MapPlan& plan, std::string& error)
-        : map(map), assets(assets), layers(layers), rootPath(rootPath), plan(plan), error(error)
+        : map(map), assets(assets), layers(layers), layout(layout), rootPath(rootPath), plan(plan), error(error)
     {
     }
 
@@ -67,6 +67,7 @@ struct ImportState {
     const TiledMap& map;
     AssetDatabase& assets;
     const LayerTable& layers;
+    const RoomLayout& layout;
     std::string rootPath;
     MapPlan& plan;
     std::string& error;
