@@ -15,6 +15,9 @@
 
 namespace {
 
+// Names the player's progress folder (SDL's preference folder Emberleap/Emberleap): never change it,
+// players' progress lives there.
+constexpr const char* kAppName = "Emberleap";
 constexpr int kExitBadCommandLine = 2;
 constexpr int kExitBadAsset = 3;
 
@@ -61,7 +64,7 @@ int main(int argc, char** argv)
 
     eng::EngineConfig config;
     config.assetDir = eng::assetDir();
-    config.dataDir = opts->dataDir.empty() ? eng::defaultDataDir() : std::filesystem::path(opts->dataDir);
+    config.dataDir = opts->dataDir.empty() ? eng::defaultDataDir(kAppName) : std::filesystem::path(opts->dataDir);
     config.language = opts->lang;
     config.seed = opts->seed;
     config.headless = opts->headless;

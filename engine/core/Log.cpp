@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <SDL_log.h>
 #include <cstdio>
 
 namespace eng {
@@ -27,6 +28,25 @@ const char* prefix(LogLevel level)
     return "";
 }
 
+SDL_LogPriority priorityOf(LogLevel level)
+{
+    switch (level) {
+    case LogLevel::Info: return SDL_LOG_PRIORITY_INFO;
+    case LogLevel::Warning: return SDL_LOG_PRIORITY_WARN;
+    case LogLevel::Error: return SDL_LOG_PRIORITY_ERROR;
+    }
+    return SDL_LOG_PRIORITY_INFO;
+}
+
+// Whether SDL's log shows lines somewhere stderr does not reach (Android's system log). On desktop
+// SDL writes its log to stderr itself, so the line is written there once.
+constexpr bool kSdlLogIsSeparate =
+#if defined(__ANDROID__) || defined(__IPHONEOS__) || defined(_WIN32)
+    true;
+#else
+    false;
+#endif
+
 } // namespace
 
 void Log::write(LogLevel level, std::string_view line)
@@ -38,6 +58,8 @@ void Log::write(LogLevel level, std::string_view line)
         return;
     }
     std::fprintf(stderr, "%s%.*s\n", prefix(level), int(line.size()), line.data());
+    if (kSdlLogIsSeparate)
+        SDL_LogMessage(SDL_LOG_CATEGORY_APPLICATION, priorityOf(level), "%.*s", int(line.size()), line.data());
 }
 
 Log::Sink Log::setSink(Sink s)
