@@ -7,7 +7,6 @@
 #include "game/audio/PlayMusic.h"
 #include "game/audio/SoundCatalogue.h"
 #include "game/audio/SoundScript.h"
-#include "game/demo/DemoTicker.h"
 #include "game/player/AnimationScript.h"
 #include "game/player/BetterJumping.h"
 #include "game/player/Collision.h"
@@ -28,7 +27,6 @@ namespace game {
 
 void registerGameTypes(eng::TypeRegistry& types)
 {
-    types.add<DemoTicker>();
     types.add<AudioManager>();
     types.add<MainMenuSounds>();
     types.add<Collision>();

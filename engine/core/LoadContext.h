@@ -16,7 +16,8 @@ public:
     virtual ~LoadContext() = default;
     // Calls `assign` with the object at `path` once every object of the file being read exists
     // (at once outside loading). `assign` returns false with a reason when the object does not fit.
-    virtual void resolveObject(const std::string& path, std::function<bool(Object*, std::string&)> assign) = 0;
+    virtual void resolveObject(const std::string& path,
+                               std::function<bool(Object*, std::string&)> assign) = 0;
     virtual AssetDatabase& assets() = 0;
     virtual const LayerTable& layers() = 0;
 };

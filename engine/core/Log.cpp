@@ -21,9 +21,12 @@ LogLevel& minLevel()
 const char* prefix(LogLevel level)
 {
     switch (level) {
-    case LogLevel::Info: return "";
-    case LogLevel::Warning: return "warning: ";
-    case LogLevel::Error: return "error: ";
+    case LogLevel::Info:
+        return "";
+    case LogLevel::Warning:
+        return "warning: ";
+    case LogLevel::Error:
+        return "error: ";
     }
     return "";
 }
@@ -31,9 +34,12 @@ const char* prefix(LogLevel level)
 SDL_LogPriority priorityOf(LogLevel level)
 {
     switch (level) {
-    case LogLevel::Info: return SDL_LOG_PRIORITY_INFO;
-    case LogLevel::Warning: return SDL_LOG_PRIORITY_WARN;
-    case LogLevel::Error: return SDL_LOG_PRIORITY_ERROR;
+    case LogLevel::Info:
+        return SDL_LOG_PRIORITY_INFO;
+    case LogLevel::Warning:
+        return SDL_LOG_PRIORITY_WARN;
+    case LogLevel::Error:
+        return SDL_LOG_PRIORITY_ERROR;
     }
     return SDL_LOG_PRIORITY_INFO;
 }
@@ -59,7 +65,8 @@ void Log::write(LogLevel level, std::string_view line)
     }
     std::fprintf(stderr, "%s%.*s\n", prefix(level), int(line.size()), line.data());
     if (kSdlLogIsSeparate)
-        SDL_LogMessage(SDL_LOG_CATEGORY_APPLICATION, priorityOf(level), "%.*s", int(line.size()), line.data());
+        SDL_LogMessage(SDL_LOG_CATEGORY_APPLICATION, priorityOf(level), "%.*s", int(line.size()),
+                       line.data());
 }
 
 Log::Sink Log::setSink(Sink s)
@@ -69,7 +76,10 @@ Log::Sink Log::setSink(Sink s)
     return old;
 }
 
-void Log::setMinLevel(LogLevel level) { minLevel() = level; }
+void Log::setMinLevel(LogLevel level)
+{
+    minLevel() = level;
+}
 
 LogCapture::LogCapture()
 {
@@ -78,9 +88,15 @@ LogCapture::LogCapture()
     });
 }
 
-LogCapture::~LogCapture() { Log::setSink(std::move(previous_)); }
+LogCapture::~LogCapture()
+{
+    Log::setSink(std::move(previous_));
+}
 
-bool LogCapture::contains(std::string_view text) const { return count(text) > 0; }
+bool LogCapture::contains(std::string_view text) const
+{
+    return count(text) > 0;
+}
 
 int LogCapture::count(std::string_view text) const
 {

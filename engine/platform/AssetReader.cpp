@@ -75,9 +75,12 @@ bool AssetReader::readJson(const std::string& path, nlohmann::json& out, std::st
 bool AssetReader::isFile(const std::filesystem::path& file)
 {
     switch (kindOf(file)) {
-    case Kind::Regular: return true;
-    case Kind::Other: return false;
-    case Kind::Unknown: break;
+    case Kind::Regular:
+        return true;
+    case Kind::Other:
+        return false;
+    case Kind::Unknown:
+        break;
     }
     return bool(RwPtr(SDL_RWFromFile(file.c_str(), "rb")));
 }

@@ -8,9 +8,9 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/render/RenderModule.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SimulatedAdService.h"
-#include "engine/render/RenderModule.h"
 #include "engine/tiled/TiledImport.h"
 #include "engine/ui/UiModule.h"
 

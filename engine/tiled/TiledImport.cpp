@@ -1,15 +1,15 @@
 #include "engine/tiled/TiledImport.h"
 
 #include "engine/assets/SceneLoader.h"
-#include "engine/tiled/detail/TiledImportState.h"
-#include "engine/tiled/detail/TiledObjects.h"
-#include "engine/tiled/detail/TiledProperties.h"
-#include "engine/tiled/detail/TiledTileLayers.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TileMapRenderer.h"
+#include "engine/tiled/detail/TiledImportState.h"
+#include "engine/tiled/detail/TiledObjects.h"
+#include "engine/tiled/detail/TiledProperties.h"
+#include "engine/tiled/detail/TiledTileLayers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -247,8 +247,8 @@ private:
 
 } // namespace
 
-bool planTiledMap(const TiledMap& map, AssetDatabase& assets, const LayerTable& layers, const RoomLayout& rooms,
-                  const std::string& rootPath, MapPlan& plan, std::string& error)
+bool planTiledMap(const TiledMap& map, AssetDatabase& assets, const LayerTable& layers,
+                  const RoomLayout& rooms, const std::string& rootPath, MapPlan& plan, std::string& error)
 {
     ImportState state(map, assets, layers, rooms, rootPath, plan, error);
     return Importer(state).run();
@@ -331,10 +331,13 @@ bool RoomLayout::load(const AssetDatabase& assets, RoomLayout& out, std::string&
         return true;
     if (!it->is_object())
         return fail("rooms: expected an object of names");
-    const std::pair<const char*, std::string*> fields[] = {
-        {"layer", &out.layer},         {"room", &out.room},         {"content", &out.content},
-        {"background", &out.background}, {"boundary", &out.boundary}, {"box", &out.box},
-        {"physicsLayer", &out.physicsLayer}};
+    const std::pair<const char*, std::string*> fields[] = {{"layer", &out.layer},
+                                                           {"room", &out.room},
+                                                           {"content", &out.content},
+                                                           {"background", &out.background},
+                                                           {"boundary", &out.boundary},
+                                                           {"box", &out.box},
+                                                           {"physicsLayer", &out.physicsLayer}};
     for (const auto& [key, field] : fields) {
         auto v = it->find(key);
         if (v == it->end() || !v->is_string() || v->get<std::string>().empty())
@@ -342,7 +345,8 @@ bool RoomLayout::load(const AssetDatabase& assets, RoomLayout& out, std::string&
         *field = v->get<std::string>();
     }
     for (auto v = it->begin(); v != it->end(); ++v)
-        if (std::none_of(std::begin(fields), std::end(fields), [&](const auto& f) { return v.key() == f.first; }))
+        if (std::none_of(std::begin(fields), std::end(fields),
+                         [&](const auto& f) { return v.key() == f.first; }))
             return fail("rooms." + v.key() + ": not a part of a room's layout");
     return true;
 }

@@ -80,9 +80,9 @@ struct RoomLayout {
     static constexpr const char* kFile = "settings/maps.json";
     static constexpr int kVersion = 1;
 
-    std::string layer;        // the object layer of room rectangles
-    std::string room;         // room n is named room + n
-    std::string content;      // the parts of a room, below it
+    std::string layer;   // the object layer of room rectangles
+    std::string room;    // room n is named room + n
+    std::string content; // the parts of a room, below it
     std::string background;
     std::string boundary;
     std::string box;
@@ -107,8 +107,8 @@ private:
 // The objects of a parsed map, to be built under the object at `rootPath` (refs between map objects
 // are made absolute from it). `assets` finds prefabs and sprites, `layers` the physics layers.
 // False with one line in `error`.
-bool planTiledMap(const TiledMap& map, AssetDatabase& assets, const LayerTable& layers, const RoomLayout& rooms,
-                  const std::string& rootPath, MapPlan& plan, std::string& error);
+bool planTiledMap(const TiledMap& map, AssetDatabase& assets, const LayerTable& layers,
+                  const RoomLayout& rooms, const std::string& rootPath, MapPlan& plan, std::string& error);
 
 // A rectangle of cells: column x, row y (rows counted from the bottom), w × h cells.
 struct CellRect {

@@ -1,7 +1,7 @@
 // The one reader of asset files: regular files only, each within the size limit, and every failure
 // one line that names the file.
-#include "TempFolder.h"
 #include "engine/platform/AssetReader.h"
+#include "TempFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -39,7 +39,7 @@ TEST(AssetReader, readsOnlyRegularFilesAndSaysWhyNot)
         {"empty.json", true, "", ""},
         {"missing.json", false, "", "cannot open the file"},
         {"folder", false, "", "not a regular file"},
-        {"pipe", false, "", "not a regular file"}, // would wait for a writer for ever
+        {"pipe", false, "", "not a regular file"},      // would wait for a writer for ever
         {"/dev/zero", false, "", "not a regular file"}, // would never end
         {"big.ogg", true, "", "larger than 128 MiB, more than any asset"},
     };

@@ -1,9 +1,9 @@
-#include "game/demo/DemoTicker.h"
+#include "support/DemoTicker.h"
 
 #include "engine/core/Scene.h"
 #include "engine/platform/ProgressStore.h"
 
-namespace game {
+namespace test {
 
 void DemoTicker::onStart() { startRoutine(Tick()); }
 
@@ -20,4 +20,4 @@ eng::Routine DemoTicker::Tick()
 
 void DemoTicker::ResetTicks() { ticks = 0; }
 
-} // namespace game
+} // namespace test
