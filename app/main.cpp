@@ -1,9 +1,135 @@
-// The desktop entry point of the game.
-#include "app/RunGame.h"
-#include "game/GameTypes.h"
+// The desktop entry point: the command line, the engine, a window (or none) and the frame loop, for
+// the app AppSetup.h names.
+#include "app/AppSetup.h"
+#include "engine/core/Log.h"
+#include "engine/runtime/Bench.h"
+#include "engine/runtime/CommandLine.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Frontend.h"
+#include "engine/runtime/InputScript.h"
+#include "engine/platform/Paths.h"
+#include "engine/runtime/Trace.h"
+#include "engine/runtime/Frontends.h"
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+constexpr int kExitBadCommandLine = 2;
+constexpr int kExitBadAsset = 3;
+
+// Real time between frames when no window paces the loop.
+class RealClock {
+public:
+    float lap()
+    {
+        auto now = std::chrono::steady_clock::now();
+        float s = std::chrono::duration<float>(now - last_).count();
+        last_ = now;
+        return s;
+    }
+
+private:
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    // Never change the name: players' progress lives in its folder.
-    return app::runGame(argc, argv, {"Emberleap", game::registerGameTypes});
+    std::string error;
+    std::optional<eng::Options> opts = eng::parseCommandLine(argc, argv, error);
+    if (!opts) {
+        std::fprintf(stderr, "emberleap: %s\n", error.c_str());
+        return kExitBadCommandLine;
+    }
+    if (opts->help) {
+        std::fputs(eng::commandLineHelp(), stdout);
+        return 0;
+    }
+
+    eng::InputScript script;
+    if (!opts->inputScript.empty() && !script.loadFile(opts->inputScript, error)) {
+        std::fprintf(stderr, "emberleap: %s\n", error.c_str());
+        return kExitBadCommandLine;
+    }
+    eng::Trace trace;
+    if (!opts->watch.empty() && (!trace.watch(opts->watch, error) || !trace.open(opts->trace, error))) {
+        std::fprintf(stderr, "emberleap: %s\n", error.c_str());
+        return kExitBadCommandLine;
+    }
+
+    eng::EngineConfig config;
+    config.assetDir = eng::assetDir();
+    config.dataDir =
+        opts->dataDir.empty() ? eng::defaultDataDir(app::kAppName) : std::filesystem::path(opts->dataDir);
+    config.language = opts->lang;
+    config.seed = opts->seed;
+    config.headless = opts->headless;
+    config.mute = opts->mute || (opts->headless && opts->audioOut.empty());
+    config.audioOut = opts->audioOut;
+    config.ads = opts->ads;
+    config.windowWidth = opts->windowWidth;
+    config.windowHeight = opts->windowHeight;
+    config.fullscreen = opts->fullscreen;
+
+    eng::Engine engine(config);
+    if (!engine.init(app::registerAppTypes, error)) {
+        std::fprintf(stderr, "emberleap: %s\n", error.c_str());
+        return kExitBadAsset;
+    }
+
+    std::unique_ptr<eng::Frontend> frontend;
+    if (!opts->headless) {
+        frontend = eng::createWindowFrontend(engine, error);
+        if (!frontend)
+            eng::Log::warning("no window (" + error + "): running headless");
+    }
+    std::unique_ptr<eng::Frontend> offscreen;
+    if (!opts->screenshot.empty() && !frontend) {
+        offscreen = eng::createOffscreenFrontend(engine, error);
+        if (!offscreen) {
+            std::fprintf(stderr, "emberleap: --screenshot: %s\n", error.c_str());
+            return kExitBadAsset;
+        }
+    }
+
+    if (!engine.scenes().loadNow(opts->scene.empty() ? "0" : opts->scene, error)) {
+        std::fprintf(stderr, "emberleap: %s\n", error.c_str());
+        return kExitBadAsset;
+    }
+    engine.scene().stats().enabled = opts->bench;
+    if (opts->bench && opts->frames > 0)
+        engine.scene().stats().frames.reserve(size_t(opts->frames));
+
+    RealClock clock;
+    int status = 0;
+    for (long long frame = 1; opts->frames < 0 || frame <= opts->frames; ++frame) {
+        engine.input().beginFrame();
+        if (frontend && !frontend->pollEvents(engine))
+            break;
+        script.apply(engine, frame);
+        float real = frontend ? frontend->waitFrame(engine) : clock.lap();
+        engine.frame(opts->dt > 0 ? opts->dt : real);
+        if (frontend)
+            frontend->draw(engine);
+        if (frame == opts->screenshotAt) {
+            eng::Frontend* shooter = frontend ? frontend.get() : offscreen.get();
+            if (!frontend)
+                shooter->draw(engine);
+            if (!shooter->screenshot(engine, opts->screenshot, error)) {
+                std::fprintf(stderr, "emberleap: --screenshot: %s\n", error.c_str());
+                status = kExitBadAsset;
+                break;
+            }
+        }
+        trace.writeFrame(engine.scene());
+        if (script.quitRequested() || engine.platform().quitRequested())
+            break;
+    }
+    engine.shutdown();
+    if (opts->bench)
+        std::fputs(eng::formatFrameStats(engine.scene().stats()).c_str(), stdout);
+    return status;
 }
