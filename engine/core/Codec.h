@@ -278,7 +278,7 @@ template <class T>
 struct IsRecord<T, std::void_t<decltype(T::kTypeName), decltype(&T::describe)>>
     : std::bool_constant<!std::is_base_of_v<Component, T>> {};
 
-// Plain records (`Sound`, `Dialogue`): a JSON object of their described fields.
+// Plain records (structs with a describe()): a JSON object of their described fields.
 template <class T> struct Codec<T, std::enable_if_t<IsRecord<T>::value>> {
     static const char* name() { return typeInfoOf<T>().name.c_str(); }
     static Json toJson(const T& v)

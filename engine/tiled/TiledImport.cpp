@@ -356,10 +356,15 @@ bool installTiledImport(Scene& scene, std::string& error)
     RoomLayout rooms;
     if (!RoomLayout::load(scene.assets(), rooms, error))
         return false;
+    installTiledImport(scene, std::move(rooms));
+    return true;
+}
+
+void installTiledImport(Scene& scene, RoomLayout rooms)
+{
     auto* importer = static_cast<TiledImporter*>(
         scene.addSystem<MapImporter>(std::make_unique<TiledImporter>(std::move(rooms))));
     scene.setService<TiledImporter>(importer);
-    return true;
 }
 
 } // namespace eng

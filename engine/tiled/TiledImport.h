@@ -138,5 +138,7 @@ void registerTiledLoaders(AssetDatabase& assets);
 // Adds the scene's TiledImporter with the room layout of settings/maps.json; false with one line
 // when that file is broken.
 bool installTiledImport(Scene& scene, std::string& error);
+// The same with a layout given (tests, tools); replaces the scene's importer.
+void installTiledImport(Scene& scene, RoomLayout rooms);
 
 } // namespace eng
