@@ -73,6 +73,7 @@ int main(int argc, char** argv)
     config.windowWidth = opts->windowWidth;
     config.windowHeight = opts->windowHeight;
     config.fullscreen = opts->fullscreen;
+    config.catchQuitSignals = true;
 
     eng::Engine engine(config);
     if (!engine.init(app::registerAppTypes, error)) {

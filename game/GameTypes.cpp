@@ -7,16 +7,26 @@
 #include "game/audio/PlayMusic.h"
 #include "game/audio/SoundCatalogue.h"
 #include "game/audio/SoundScript.h"
+#include "game/menu/ButtonUnlock.h"
+#include "game/menu/HatChoose.h"
+#include "game/menu/ShowAchievement.h"
+#include "game/menu/TextLang.h"
+#include "game/menu/TextLanguageChanger.h"
 #include "game/player/AnimationScript.h"
 #include "game/player/BetterJumping.h"
 #include "game/player/Collision.h"
 #include "game/player/HealthBar.h"
 #include "game/player/Movement.h"
+#include "game/player/TouchControls.h"
 #include "game/player/WalkingSound.h"
+#include "game/world/AutoPause.h"
 #include "game/world/BoundaryManager.h"
 #include "game/world/CameraFollow.h"
 #include "game/world/CheckPlayerPos.h"
+#include "game/world/DeadStats.h"
+#include "game/world/FinalStats.h"
 #include "game/world/LevelManager.h"
+#include "game/world/PauseWhileOpen.h"
 #include "game/world/SaveDisable.h"
 #include "game/world/SavePoint.h"
 #include "game/world/TestCamera.h"
@@ -34,6 +44,7 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<BetterJumping>();
     types.add<AnimationScript>();
     types.add<HealthBar>();
+    types.add<TouchControls>();
     types.add<WalkingSound>();
     types.add<LevelManager>();
     types.add<BoundaryManager>();
@@ -47,8 +58,20 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<TimerCountdown>();
     types.add<SavePoint>();
     types.add<SaveDisable>();
+    types.add<AutoPause>();
+    types.add<PauseWhileOpen>();
+    types.add<DeadStats>();
+    types.add<FinalStats>();
+    types.add<ShowAchievement>();
+    types.add<HatChoose>();
+    types.add<ButtonUnlock>();
+    types.add<TextLang>();
+    types.add<TextLanguageChanger>();
 }
 
-void resetClassFlags() { eng::StaticState::resetAll(); }
+void resetClassFlags()
+{
+    eng::StaticState::resetAll();
+}
 
 } // namespace game

@@ -94,7 +94,7 @@ public:
         for (PendingRef& p : ctx_.pending) {
             Object* target = nullptr;
             if (!p.path.empty() && p.path[0] == '/')
-                target = scene_.findPath(p.path);
+                target = findAbsolute(p.path);
             else if (p.base)
                 target = p.base->find(p.path);
             else
@@ -111,6 +111,26 @@ public:
         }
         ctx_.pending.clear();
         return true;
+    }
+
+    // An absolute path names an object of what is being built before one of the running scene: a
+    // scene that replaces the running one (a reload of the same scene) refers to its own objects,
+    // not to the old ones that are about to go.
+    Object* findAbsolute(std::string_view path) const
+    {
+        std::string_view rest = path.substr(1);
+        const size_t slash = rest.find('/');
+        const std::string_view first = rest.substr(0, slash);
+        for (const Ref<Object>& r : built_) {
+            Object* o = r.get();
+            if (!o || o->parent() || o->name() != first)
+                continue;
+            if (slash == std::string_view::npos)
+                return o;
+            if (Object* found = o->find(rest.substr(slash + 1)))
+                return found;
+        }
+        return scene_.findPath(path);
     }
 
     // Removes everything built so far, without running any lifecycle.

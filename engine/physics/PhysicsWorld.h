@@ -11,7 +11,7 @@
 //     trigger) and solid contact begin/end; then trigger stay for every overlap that began in an
 //     earlier step and still goes on, in the order the overlaps began. A step gives one pair of
 //     colliders an enter or a stay, never both.
-// Events go to every component (switched off or not) of the collider's object and, when different, of
+// Events go to every switched-on, started component of the collider's object and, when different, of
 // its body's object, with Contact{self, other, otherObject, normal, point}. Stays go on while a body
 // sleeps. Handlers may switch colliders, (de)activate, destroy, re-parent or create objects: nothing
 // of that reaches Box2D while it runs. Box2D never pairs two bodies that are both static or

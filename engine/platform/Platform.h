@@ -1,14 +1,19 @@
 #pragma once
 // Application-level services for components: the device language, quitting, the app's pause state.
+#include "engine/platform/Language.h"
+
 #include <string>
 
 namespace eng {
 
 class Platform {
 public:
-    // Lowercase ISO 639-1 code of the device language ("ru", "en"), or the --lang override.
-    const std::string& language() const { return language_; }
-    void setLanguage(std::string code) { language_ = std::move(code); }
+    // The language of the texts: lowercase ISO 639-1 code ("ru", "en"), the --lang choice first,
+    // then the device's. Asks the device on every call: call it when a text is chosen, not per frame.
+    std::string language() const { return language_.code(); }
+    bool isLanguage(std::string_view code) const { return language_.is(code); }
+    // A --lang choice; empty follows the device.
+    void setLanguage(std::string code) { language_.setOverride(std::move(code)); }
     // Asks the app to store progress and quit after this frame.
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -22,7 +27,7 @@ public:
     }
 
 private:
-    std::string language_ = "en";
+    Language language_;
     bool quitRequested_ = false;
     int width_ = 1280;
     int height_ = 720;

@@ -1,5 +1,6 @@
 #include "engine/runtime/CommandLine.h"
 
+#include "engine/platform/Language.h"
 #include "engine/runtime/ArgReader.h"
 
 #include <charconv>
@@ -84,6 +85,10 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
         } else if (a == "--lang") {
             if (!value(o.lang))
                 return std::nullopt;
+            if (twoLetterLanguageCode(o.lang).empty()) {
+                error = "--lang expects a two-letter language code such as ru or en, got \"" + o.lang + "\"";
+                return std::nullopt;
+            }
         } else if (a == "--window") {
             if (!value(v))
                 return std::nullopt;

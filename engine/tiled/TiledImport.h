@@ -36,7 +36,9 @@
 //   map), opacity and tint from the layer. A layer with the property "physicsLayer" (a layer name of
 //   settings/physics.json: "Ground", "BorderWall", ...) is solid: its filled cells become static
 //   BoxColliders on that object, merged greedily into rectangles (runs along a row, then grown up over
-//   the rows), with the collider material of its property "material" (if any). Group layers are
+//   the rows), with the collider material of its property "material" (if any). With the property
+//   "solidHeight" (map pixels) only that top part of each cell is solid, one box per row of a run:
+//   for tiles that draw a thin board. Group layers are
 //   flattened; a group's properties apply to its layers unless a layer sets its own.
 // - Tile sprites. A tile draws the atlas sprite <prefix><name>: prefix = the tile set's property
 //   "atlasPrefix" (e.g. "tiles_forest/"), else the tile set's name and "/"; name = the tile's property

@@ -4,6 +4,7 @@
 
 #include <SDL_ttf.h>
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace eng {
 namespace {
@@ -19,6 +20,32 @@ bool initTtf(std::string& error)
         error = std::string("cannot start the font library: ") + TTF_GetError();
         return false;
     }
+    return true;
+}
+
+// A pixel font's description: the font file and its grid.
+bool readPixelFont(const AssetDatabase& d, const std::string& path, std::string& file, int& grid,
+                   std::string& error)
+{
+    nlohmann::json j;
+    if (!d.readJson(path, j, error))
+        return false;
+    if (!j.is_object() || j.value("version", 0) != 1) {
+        error = path + ": expected { \"version\": 1, \"file\": ..., \"pixelGrid\": ... }";
+        return false;
+    }
+    auto f = j.find("file");
+    auto g = j.find("pixelGrid");
+    if (f == j.end() || !f->is_string() || f->get<std::string>().empty()) {
+        error = path + ": file: expected the path of the font file";
+        return false;
+    }
+    if (g == j.end() || !g->is_number_integer() || g->get<int>() < 1 || g->get<int>() > 128) {
+        error = path + ": pixelGrid: expected the pixels to the em of the font's grid, 1 to 128";
+        return false;
+    }
+    file = f->get<std::string>();
+    grid = g->get<int>();
     return true;
 }
 
@@ -43,6 +70,14 @@ Font::~Font()
     for (auto& [size, font] : sizes_)
         if (font)
             TTF_CloseFont(font);
+}
+
+int Font::snapSize(int pixels) const
+{
+    if (pixelGrid_ <= 0)
+        return pixels;
+    // Down rather than to the nearest: a text never grows out of the room its layout gave it.
+    return std::max(1, pixels / pixelGrid_) * pixelGrid_;
 }
 
 TTF_Font* Font::atSize(int pixels) const
@@ -77,10 +112,18 @@ void registerFontLoader(AssetDatabase& db)
 {
     db.registerLoader<Font>(
         [](AssetDatabase& d, const std::string& path, std::string& error) -> std::shared_ptr<Font> {
-            std::string data;
-            if (!d.readText(path, data, error))
+            std::string file = path;
+            int grid = 0;
+            if (path.ends_with(".json") && !readPixelFont(d, path, file, grid, error))
                 return nullptr;
-            return Font::fromBytes(std::vector<uint8_t>(data.begin(), data.end()), path, error);
+            std::string data;
+            if (!d.readText(file, data, error))
+                return nullptr;
+            std::shared_ptr<Font> font =
+                Font::fromBytes(std::vector<uint8_t>(data.begin(), data.end()), path, error);
+            if (font)
+                font->pixelGrid_ = grid;
+            return font;
         });
 }
 

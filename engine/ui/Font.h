@@ -1,7 +1,10 @@
 #pragma once
 // A font asset ("fonts/DejaVuSans.ttf"): the TrueType file held in memory and opened with SDL_ttf once
 // per pixel size on first use. The size is a property of each Text, so one asset serves every size.
-// Needs no window or GL. Use from the main thread only.
+// A pixel font is described by a small JSON file instead ("fonts/pixel.json":
+// { "version": 1, "file": "fonts/unifont.otf", "pixelGrid": 16 }): its glyphs are drawn on a grid of
+// that many pixels to the em, so texts use it only at whole multiples of the grid, where every
+// glyph pixel is a crisp square. Needs no window or GL. Use from the main thread only.
 #include "engine/assets/AssetDatabase.h"
 #include "engine/ui/TextLayout.h"
 
@@ -27,13 +30,20 @@ public:
     Font& operator=(const Font&) = delete;
 
     const std::string& name() const { return name_; }
+    // Pixels to the em of a pixel font's drawing grid; 0 for an outline font.
+    int pixelGrid() const { return pixelGrid_; }
+    // The pixel size to use for a wish of `pixels`: the largest whole multiple of the grid that is not
+    // larger (at least one grid) for a pixel font, `pixels` itself otherwise.
+    int snapSize(int pixels) const;
     // The font at `pixels` (em size in screen pixels, clamped to 1..512); null when SDL_ttf fails.
     TTF_Font* atSize(int pixels) const;
 
 private:
+    friend void registerFontLoader(AssetDatabase& db);
     Font() = default;
     std::vector<uint8_t> bytes_;
     std::string name_;
+    int pixelGrid_ = 0;
     mutable std::map<int, TTF_Font*> sizes_;
 };
 

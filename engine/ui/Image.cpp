@@ -33,7 +33,12 @@ void Image::draw(SpriteBatch& batch)
         drawSliced(batch, *s, r, c);
         return;
     }
-    if (preserveAspect) {
+    if (pixelPerfect) {
+        const float fit = std::min(r.w / float(s->w), r.h / float(s->h));
+        const float scale = std::max(1.0f, std::floor(fit));
+        const float w = float(s->w) * scale, h = float(s->h) * scale;
+        r = Rect{std::round(r.x + (r.w - w) * 0.5f), std::round(r.y + (r.h - h) * 0.5f), w, h};
+    } else if (preserveAspect) {
         float aspect = float(s->w) / float(s->h);
         float w = std::min(r.w, r.h * aspect);
         float h = w / aspect;
@@ -78,6 +83,7 @@ void Image::describe(TypeBuilder<Image>& t)
     t.field("border", &Image::border);
     t.field("borderScale", &Image::borderScale);
     t.field("preserveAspect", &Image::preserveAspect);
+    t.field("pixelPerfect", &Image::pixelPerfect);
 }
 
 } // namespace eng

@@ -42,6 +42,9 @@ public:
     UiBorder border;
     float borderScale = 1;
     bool preserveAspect = false;
+    // Pixel art: drawn at the largest whole number of screen pixels per picture pixel that fits the
+    // rectangle (at least 1), centred in it, so every picture pixel is a crisp square.
+    bool pixelPerfect = false;
 
     // Shown instead of `sprite` while set (a button's pressed or disabled look). Not data.
     void setOverrideSprite(const Asset<Sprite>& s)

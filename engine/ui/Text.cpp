@@ -21,6 +21,8 @@ const Font* Text::activeFont() const
 int Text::pixelSize() const
 {
     int px = int(std::lround(float(fontSize) * pixelScale()));
+    if (const Font* f = activeFont())
+        px = f->snapSize(px);
     return px < 1 ? 1 : px;
 }
 

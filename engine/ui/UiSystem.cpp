@@ -242,6 +242,8 @@ void UiSystem::releaseLostHolds()
 
 void UiSystem::handlePointer(const PointerEvent& e)
 {
+    if (e.id > kMousePointerId)
+        touchSeen_ = true;
     releaseLostHolds();
     layout();
     int h = findHold(e.id);

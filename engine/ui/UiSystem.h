@@ -54,6 +54,8 @@ public:
     // Pointer events (frame step 1).
     void handlePointer(const PointerEvent& e);
     void onPointerEvents(std::span<const PointerEvent> events) override;
+    // A finger has touched the screen since the scene started (mouse and scripted presses do not count).
+    bool touchSeen() const { return touchSeen_; }
     // The control a press at `screen` would reach now (null: none, or the hit swallows it).
     Selectable* controlAt(Vec2 screen);
 
@@ -79,6 +81,7 @@ public:
     int holdCount() const { return int(holds_.size()); }
 
 private:
+    bool touchSeen_ = false;
     struct Map {
         Vec2 offset{0, 0};
         Vec2 scale{1, 1};

@@ -6,12 +6,12 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Body2D.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "game/ads/ADSmanager.h"
 #include "game/audio/SoundCatalogue.h"
 #include "game/player/AnimationScript.h"
 #include "game/player/BetterJumping.h"
 #include "game/player/Collision.h"
 #include "game/player/HealthBar.h"
-#include "game/ads/ADSmanager.h"
 #include "game/world/LevelManager.h"
 
 #include <algorithm>
@@ -38,7 +38,9 @@ void Movement::describe(eng::TypeBuilder<Movement>& t)
     t.field("GetThePower", &Movement::GetThePower).field("Attack", &Movement::Attack);
     t.field("borderJump", &Movement::borderJump).field("isHitted", &Movement::isHitted);
     t.field("PowerUp", &Movement::PowerUp).field("slippery", &Movement::slippery);
-    t.field("Stunned", &Movement::Stunned).field("JumpBox", &Movement::JumpBox).field("side", &Movement::side);
+    t.field("Stunned", &Movement::Stunned)
+        .field("JumpBox", &Movement::JumpBox)
+        .field("side", &Movement::side);
     t.field("PlayerCollider", &Movement::PlayerCollider).field("Fire", &Movement::Fire);
     t.field("FireExplode", &Movement::FireExplode).field("JumpEffect", &Movement::JumpEffect);
     t.field("FallEffect", &Movement::FallEffect).field("JumpBDown", &Movement::JumpBDown);
@@ -47,7 +49,8 @@ void Movement::describe(eng::TypeBuilder<Movement>& t)
     t.field("rightPressed", &Movement::rightPressed).field("leftPressed", &Movement::leftPressed);
     t.readOnly<float>("inputValue", [](const Movement& m) { return m.inputValue; });
     t.readOnly<bool>("isFalling", [](const Movement& m) { return m.isFalling; });
-    t.method("RightButton_Down", &Movement::RightButton_Down).method("RightButton_Up", &Movement::RightButton_Up);
+    t.method("RightButton_Down", &Movement::RightButton_Down)
+        .method("RightButton_Up", &Movement::RightButton_Up);
     t.method("LeftButton_Down", &Movement::LeftButton_Down).method("LeftButton_Up", &Movement::LeftButton_Up);
     t.method("JumpButton_Down", &Movement::JumpButton_Down).method("JumpButton_Up", &Movement::JumpButton_Up);
     t.method("WallJump", &Movement::WallJump).method("BorderJump", &Movement::BorderJump);
@@ -117,146 +120,176 @@ void Movement::placeEffect(eng::Object* effect, eng::Vec3 at, float degrees)
         a->setTrigger("Start");
 }
 
+bool Movement::isFrozen() const
+{
+    return time().timeScale() == 0 || Stunned || dead || !coll || !rb;
+}
+
 void Movement::update()
 {
-    // 1. Frozen.
-    if (time().timeScale() == 0 || Stunned || dead || !coll || !rb) {
+    if (isFrozen()) {
         canMove = false;
         return;
     }
-    const float dt = time().deltaTime();
-    // 2.
     const float H = input().getAxis("Horizontal");
     const float V = input().getAxis("Vertical");
-    // 3. Steering value.
-    float d;
-    if (rightPressed) {
-        d = leftPressed ? 0.0f : 1.0f;
-        inputValue = std::clamp(inputValue + d * dt * moveSpeed, -1.0f, 1.0f);
-    } else if (leftPressed) {
-        d = -1;
-        inputValue = std::clamp(inputValue + d * dt * moveSpeed, -1.0f, 1.0f);
-    } else {
-        d = H;
-        if (std::fabs(inputValue) < 0.01f)
-            inputValue = 0;
-        else if (inputValue > 0)
-            inputValue -= dt * getBackSpeed;
-        else
-            inputValue += dt * getBackSpeed;
-    }
-    // 4. Keyboard override.
+    const float d = steer(H, time().deltaTime());
+    // A held key wins over the touch steering, at once and at full value.
     float speedValue = inputValue;
-    if (input().getAxis("Horizontal") != 0) {
+    if (H != 0) {
         inputValue = d;
         speedValue = d;
     }
-    // 5 to 7.
+    // Walking uses the `canMove` that the last frame (or a timed routine) left.
     Walk(speedValue);
     if (anim)
         anim->SetHorizontalMovement(d, V, rb->velocity().x, rb->velocity().y);
     if (slippery)
         SlipperyFloor(inputValue);
-    // 8.
+    // Outside a charge the jump's horizontal force is back at its base on every grounded frame.
     if (coll->onGround && !HOHO) {
         Fall = false;
-        XForce = 40;
+        XForce = kBaseXForce;
     }
-    // 9. Ground branch.
     if (!PowerUp && coll->onGround) {
-        object().setRotation(eng::Quat(1, 0, 0, 0));
-        if (Fallen) {
-            eng::Vec3 p = object().position();
-            placeEffect(FallEffect.get(), {p.x, p.y - 0.5f, 0}, 0);
-            playSound("Landing");
-            Fallen = false;
-        }
-        Attack = false;
-        canMove = true;
-        wallJumped = false;
-        Fall = false;
-        if (better)
-            better->setEnabled(true);
-        if (input().getButton("Jump") || JumpBDown) {
-            canMove = false;
-            HOHO = true;
-            if (!slippery)
-                setConstraints(true);
-            if (!Sit) {
-                Sit = true;
-                trigger("SitDown");
-            }
-            if (GetThePower) {
-                GetThePower = false;
-                startRoutine(JumpForce());
-            }
-        }
-        const bool released = input().getButtonUp("Jump");
-        const bool steering = input().getAxis("Horizontal") != 0;
-        if ((released && steering) || (JumpBUp && (leftPressed || rightPressed)))
-            release(1);
-        if ((released && !steering) || (JumpBUp && !(leftPressed && rightPressed)))
-            release(0);
+        groundBranch();
     } else {
         Fallen = true;
         canMove = false;
     }
-    // 10. Air branch.
-    if (!coll->onGround && !wallJumped && !JumpBox) {
-        setConstraints(false);
+    if (!coll->onGround && !wallJumped && !JumpBox)
+        airBranch();
+    watchVerticalSpeed();
+    if (coll->onGround && isFalling)
+        hurtLanding();
+    faceWallsAndSlopes();
+    if (coll->onGround)
+        faceSteering(d);
+}
+
+float Movement::steer(float axis, float dt)
+{
+    if (rightPressed || leftPressed) {
+        const float d = rightPressed ? (leftPressed ? 0.0f : 1.0f) : -1.0f;
+        inputValue = std::clamp(inputValue + d * dt * moveSpeed, -1.0f, 1.0f);
+        return d;
+    }
+    // With no touch direction the value returns to 0. A step that would carry it past 0 ends at 0:
+    // overshooting would leave it swinging around 0 for ever and the idle hero creeping.
+    const float step = dt * getBackSpeed;
+    if (std::fabs(inputValue) < kSteeringRestBand || std::fabs(inputValue) <= step)
+        inputValue = 0;
+    else
+        inputValue -= std::copysign(step, inputValue);
+    return axis;
+}
+
+void Movement::groundBranch()
+{
+    object().setRotation(eng::Quat(1, 0, 0, 0));
+    if (Fallen) {
+        eng::Vec3 p = object().position();
+        placeEffect(FallEffect.get(), {p.x, p.y - kDustDrop, 0}, 0);
+        playSound("Landing");
+        Fallen = false;
+    }
+    Attack = false;
+    canMove = true;
+    wallJumped = false;
+    wallTouchSpent = false;
+    Fall = false;
+    if (better)
+        better->setEnabled(true);
+    // Crouch and charge while the jump control is held.
+    if (input().getButton("Jump") || JumpBDown) {
+        canMove = false;
+        HOHO = true;
+        if (!slippery)
+            setConstraints(true);
+        if (!Sit) {
+            Sit = true;
+            trigger("SitDown");
+        }
+        if (GetThePower) {
+            GetThePower = false;
+            startRoutine(JumpForce());
+        }
+    }
+    // A held key counts as a direction exactly like a touch direction button, also for the release
+    // that the full charge makes by itself. A release clears `JumpBUp`, so at most one fires.
+    const bool released = input().getButtonUp("Jump");
+    const bool keyHeld = input().getAxis("Horizontal") != 0;
+    if ((released && keyHeld) || (JumpBUp && (leftPressed || rightPressed || keyHeld)))
+        release(1);
+    if ((released && !keyHeld) || (JumpBUp && !(leftPressed && rightPressed)))
+        release(0);
+}
+
+void Movement::airBranch()
+{
+    setConstraints(false);
+    // A wall touch bounces once; the hero must leave the wall before it can bounce off it again.
+    if (!coll->onWall && !coll->onBorder)
+        wallTouchSpent = false;
+    if (!wallTouchSpent) {
         if (coll->onWall) {
             wallJumped = true;
             wallhit = true;
-            WallJump();
+            bounce(WallKind::Ground);
         }
         if (coll->onBorder) {
             wallJumped = true;
             wallhit = true;
-            BorderJump();
+            bounce(WallKind::Border);
         }
-        jumpForce = 5;
-        HOHO = false;
-        Sit = false;
-        if (Fire)
-            Fire->setActive(false);
-        stopSound("Charge");
     }
-    // 11. Vertical speed.
-    if (rb->velocity().y < -18)
+    // A charge is never kept across a flight.
+    jumpForce = kRestLevel;
+    HOHO = false;
+    Sit = false;
+    if (Fire)
+        Fire->setActive(false);
+    stopSound("Charge");
+}
+
+void Movement::watchVerticalSpeed()
+{
+    const float vy = rb->velocity().y;
+    // A hard landing is judged by the fall that ends in it: rising again (a knock-back, a stomp
+    // bounce) ends the fall.
+    if (vy < -kHardFallSpeed)
         isFalling = true;
-    if (rb->velocity().y < -2 && !Fall) {
+    else if (vy > kRisingSpeed)
+        isFalling = false;
+    if (vy < -kFallingSpeed && !Fall) {
         Fall = true;
         trigger("Fall");
     }
-    if (rb->velocity().y > 2 && !Attack)
+    if (vy > kRisingSpeed && !Attack)
         trigger("Jump");
-    // 12.
-    if (coll->onGround && isFalling)
-        hurtLanding();
-    // 13. Facing against walls and slopes.
-    if ((coll->onRightSide && coll->onCliff) || (coll->onRightSlippery && coll->onSlippery)) {
-        side = 1;
-        if (anim)
-            anim->Flip(1);
-    }
-    if ((coll->onLeftSide && coll->onCliff) || (coll->onLeftSlippery && coll->onSlippery)) {
-        side = -1;
-        if (anim)
-            anim->Flip(-1);
-    }
-    // 14. Facing by steering.
-    if (coll->onGround) {
-        if (d > 0) {
-            side = 1;
-            if (anim)
-                anim->Flip(1);
-        }
-        if (d < 0) {
-            side = -1;
-            if (anim)
-                anim->Flip(-1);
-        }
-    }
+}
+
+void Movement::faceWallsAndSlopes()
+{
+    if ((coll->onRightSide && coll->onCliff) || (coll->onRightSlippery && coll->onSlippery))
+        face(1);
+    if ((coll->onLeftSide && coll->onCliff) || (coll->onLeftSlippery && coll->onSlippery))
+        face(-1);
+}
+
+void Movement::faceSteering(float d)
+{
+    if (d > 0)
+        face(1);
+    if (d < 0)
+        face(-1);
+}
+
+void Movement::face(int newSide)
+{
+    side = newSide;
+    if (anim)
+        anim->Flip(side);
 }
 
 void Movement::release(float x)
@@ -269,6 +302,8 @@ void Movement::release(float x)
     trigger("Jump");
     if (coll->onGround) {
         eng::Vec2 a = coll->onRightSide ? eng::Vec2(-1, 0) : eng::Vec2(1, 0);
+        // Away from a wall on the right, else the way the hero faces; the sideways target scales by
+        // dir.x, so a directional jump reaches two thirds of `XForce`.
         eng::Vec2 dir = (a * float(side) + eng::Vec2(0, 1)) / 1.5f;
         Jump(dir, 0);
         canMove = false;
@@ -280,9 +315,9 @@ void Movement::release(float x)
 void Movement::resetMotion()
 {
     stopAllRoutines();
-    jumpForce = 5;
-    XForce = 40;
-    YForce = 8;
+    jumpForce = kRestLevel;
+    XForce = kBaseXForce;
+    YForce = kBaseYForce;
     XOn = 0;
     canMove = false;
     wallJumped = wallhit = HOHO = Sit = Attack = borderJump = isHitted = false;
@@ -292,6 +327,7 @@ void Movement::resetMotion()
     rightPressed = leftPressed = false;
     Fallen = isFalling = Fall = offhit = false;
     inputValue = 0;
+    wallTouchSpent = false;
     if (Fire)
         Fire->setActive(false);
     stopSound("Charge");
@@ -305,7 +341,8 @@ void Movement::resetMotion()
 
 void Movement::Walk(float speedValue)
 {
-    if (!canMove)
+    // A knock-back owns the horizontal speed for as long as the hit reaction lasts.
+    if (!canMove || isHitted)
         return;
     eng::Vec2 v = rb->velocity();
     eng::Vec2 target(speed * speedValue, v.y);
@@ -320,7 +357,7 @@ void Movement::Walk(float speedValue)
 void Movement::SlipperyFloor(float value)
 {
     if (canMove)
-        rb->addForce(eng::Vec2(2 * value, 0), eng::ForceMode::Force);
+        rb->addForce(eng::Vec2(kSlipperyPush * value, 0), eng::ForceMode::Force);
 }
 
 void Movement::Jump(eng::Vec2 dir, int /*wall*/)
@@ -348,50 +385,51 @@ void Movement::Jump(eng::Vec2 dir, int /*wall*/)
         Explode->setTrigger("End");
     if (Fire)
         Fire->setActive(false);
-    YForce = 8;
-    jumpForce = 5;
+    YForce = kBaseYForce;
+    jumpForce = kRestLevel;
     eng::Vec3 p = object().position();
-    placeEffect(JumpEffect.get(), {p.x, p.y - 0.5f, 0}, 0);
+    placeEffect(JumpEffect.get(), {p.x, p.y - kDustDrop, 0}, 0);
 }
 
 eng::Routine Movement::JumpForce()
 {
-    co_await eng::wait(0.1);
+    co_await eng::wait(kChargeStep);
     GetThePower = true;
-    jumpForce += 2;
+    jumpForce += kChargeIncrement;
     if (Fire) {
-        if (jumpForce < 10)
+        if (jumpForce < kFlameLevel)
             Fire->setActive(false);
-        if (jumpForce > 9)
+        else
             Fire->setActive(true);
     }
-    const int level = int(jumpForce);
-    switch (level) {
-    case 11:
-        XForce = 35;
-        YForce = 10;
-        playSound("Charge");
-        break;
-    case 17:
-    case 23:
-    case 29:
-        XForce = level == 17 ? 30.0f : level == 23 ? 25.0f : 20.0f;
-        YForce = level == 17 ? 15.0f : level == 23 ? 20.0f : 26.0f;
-        if (Explode)
-            Explode->setTrigger("Explode");
-        break;
-    case 35:
-        XForce = 20;
-        YForce = 26;
-        JumpButton_Up();
-        break;
-    default: break;
+    applyChargeLevel();
+}
+
+void Movement::applyChargeLevel()
+{
+    for (const ChargeLevel& c : kChargeLevels) {
+        if (int(jumpForce) != c.level)
+            continue;
+        XForce = c.xForce;
+        YForce = c.yForce;
+        switch (c.cue) {
+        case ChargeCue::Sound:
+            playSound("Charge");
+            break;
+        case ChargeCue::Burst:
+            if (Explode)
+                Explode->setTrigger("Explode");
+            break;
+        case ChargeCue::Release:
+            JumpButton_Up();
+            break;
+        }
     }
 }
 
 eng::Routine Movement::StopHoHOHo()
 {
-    co_await eng::wait(0.2);
+    co_await eng::wait(kLaunchTime);
     HOHO = false;
 }
 
@@ -403,7 +441,7 @@ eng::Routine Movement::DisableMovement(float t)
 
 eng::Routine Movement::OffWallHit()
 {
-    co_await eng::wait(0.3);
+    co_await eng::wait(kBounceTime);
     borderJump = false;
     wallhit = false;
     wallJumped = false;
@@ -411,34 +449,42 @@ eng::Routine Movement::OffWallHit()
 
 void Movement::WallJump()
 {
-    if (!(wallJumped && wallhit && !coll->onSlippery && !JumpBox))
-        return;
-    side = coll->onRightSide ? 1 : -1;
-    if (anim)
-        anim->Flip(side);
-    startRoutine(DisableMovement(0.1f));
-    playSound("WallHit");
-    borderJump = true;
-    rb->addRelativeForce(eng::Vec2(6.0f * float(side), 1), eng::ForceMode::Impulse);
-    eng::Vec3 p = object().position();
-    placeEffect(FallEffect.get(), {p.x + (side == 1 ? -0.4f : 0.4f), p.y, 0}, side == 1 ? -90.0f : 90.0f);
-    startRoutine(OffWallHit());
+    bounce(WallKind::Ground);
 }
 
 void Movement::BorderJump()
 {
-    if (!(wallJumped && wallhit && !coll->onSlippery))
+    bounce(WallKind::Border);
+}
+
+void Movement::bounce(WallKind kind)
+{
+    const bool border = kind == WallKind::Border;
+    // Ice never bounces; inside a "JumpBox" only the border wall does.
+    if (!wallJumped || !wallhit || coll->onSlippery || (!border && JumpBox))
         return;
-    side = coll->onRightBorder ? 1 : -1;
-    if (anim && !coll->onGround)
+    // +1 when the touched wall is on the hero's right.
+    const int wallSide = border ? (coll->onRightBorder ? 1 : -1) : (coll->onRightSide ? 1 : -1);
+    side = -wallSide;
+    if (anim && (!border || !coll->onGround))
         anim->Flip(side);
-    startRoutine(DisableMovement(0.1f));
-    wallhit = false;
+    startRoutine(DisableMovement(kBounceNoControl));
+    // The border bounce disarms at once; the wall bounce stays armed until `OffWallHit`.
+    if (border)
+        wallhit = false;
     playSound("WallHit");
+    // The wall takes the speed the hero brought into it (the probe may feel the wall a frame before
+    // the body meets it), so the impulse always sends the hero off the wall. A second wall touched in
+    // the same frame keeps the first one's impulse: the two cancel.
+    const eng::Vec2 v = rb->velocity();
+    if (!borderJump && v.x * float(wallSide) > 0)
+        rb->setVelocity(eng::Vec2(0, v.y));
+    rb->addRelativeForce(eng::Vec2(-kBounceImpulse * float(wallSide), kBounceLift), eng::ForceMode::Impulse);
     borderJump = true;
-    rb->addRelativeForce(eng::Vec2(6.0f * float(side), 1), eng::ForceMode::Impulse);
+    wallTouchSpent = true;
+    // The puff stands against the wall and blows out of it, toward the hero.
     eng::Vec3 p = object().position();
-    placeEffect(FallEffect.get(), {p.x + (side == 1 ? -0.4f : 0.4f), p.y, 0}, side == 1 ? -90.0f : 90.0f);
+    placeEffect(FallEffect.get(), {p.x + kWallDustOffset * float(wallSide), p.y, 0}, 90.0f * float(wallSide));
     startRoutine(OffWallHit());
 }
 

@@ -48,12 +48,13 @@ void Movement::knockBack(float push)
     startRoutine(OffHitted());
     rb->setFreezeRotation(true);
     rb->setFreezePositionX(false);
-    YForce = 8;
-    jumpForce = 5;
+    YForce = kBaseYForce;
+    jumpForce = kRestLevel;
     rb->setVelocity(eng::Vec2(rb->velocity().x, 0));
-    rb->setVelocity(rb->velocity() + eng::Vec2(0, 10));
+    rb->setVelocity(rb->velocity() + eng::Vec2(0, kKnockLift));
+    // The push is always toward +x, whichever side the hit came from.
     eng::Vec2 v = rb->velocity();
-    float t = std::clamp(8 * time().deltaTime(), 0.0f, 1.0f);
+    float t = std::clamp(kKnockBlendRate * time().deltaTime(), 0.0f, 1.0f);
     rb->setVelocity(eng::Vec2(v.x + (push - v.x) * t, v.y));
 }
 
@@ -68,14 +69,14 @@ void Movement::onTriggerEnter(const eng::Contact& c)
         hitReaction();
         HOHO = false;
         Sit = false;
-        knockBack(40);
+        knockBack(kBulletPush);
     }
     if (tag == "BossBullet" || tag == "Shield") {
         hitReaction();
         hitPointLoss(false);
         HOHO = false;
         Sit = false;
-        knockBack(40);
+        knockBack(kBulletPush);
     }
     if (tag == "OrCat" && !coll->onGround && !Attack) {
         Attack = true;
@@ -84,10 +85,10 @@ void Movement::onTriggerEnter(const eng::Contact& c)
     if (tag == "Laser" && coll->onGround) {
         hitReaction();
         hitPointLoss(true);
-        knockBack(50);
+        knockBack(kLaserPush);
     }
     if ((tag == "OrCat" && coll->onGround) || tag == "SniperBullet") {
-        rb->setVelocity(eng::Vec2(0, 5));
+        rb->setVelocity(eng::Vec2(0, kThrowLift));
         if (PlayerCollider)
             PlayerCollider->setEnabled(false);
         trigger("Hitted");
@@ -97,7 +98,7 @@ void Movement::onTriggerEnter(const eng::Contact& c)
     }
     if (tag == "Enemy" && !coll->onGround && !Attack) {
         Attack = true;
-        rb->setVelocity(eng::Vec2(0, 10));
+        rb->setVelocity(eng::Vec2(0, kStompLift));
         startRoutine(AttackJump());
     }
     if (tag == "Slippery") {
@@ -109,9 +110,10 @@ void Movement::onTriggerEnter(const eng::Contact& c)
 void Movement::onTriggerExit(const eng::Contact& c)
 {
     const std::string& tag = c.otherTag();
+    // Off the ice, the hero may still stand on an unsafe solid.
     if (tag == "Slippery") {
         slippery = false;
-        UnsavePlatform = false;
+        UnsavePlatform = unsafeContacts > 0;
     }
     if (tag == "JumpBox")
         JumpBox = false;
@@ -130,8 +132,10 @@ void Movement::onContactBegin(const eng::Contact& c)
     }
     if (tag == "Slippery")
         slippery = true;
-    if (tag == "UnsavePlatform" || tag == "BossUnsavePlatform")
+    if (tag == "UnsavePlatform" || tag == "BossUnsavePlatform") {
+        ++unsafeContacts;
         UnsavePlatform = true;
+    }
 }
 
 void Movement::onContactEnd(const eng::Contact& c)
@@ -139,8 +143,10 @@ void Movement::onContactEnd(const eng::Contact& c)
     const std::string& tag = c.otherTag();
     if (tag == "Slippery")
         slippery = false;
-    if (tag == "UnsavePlatform" || tag == "BossUnsavePlatform")
+    if (tag == "UnsavePlatform" || tag == "BossUnsavePlatform") {
+        unsafeContacts = std::max(0, unsafeContacts - 1);
         UnsavePlatform = false;
+    }
 }
 
 void Movement::hurtLanding()
@@ -161,35 +167,35 @@ void Movement::hurtLanding()
 
 eng::Routine Movement::UnStun()
 {
-    co_await eng::wait(0.5);
+    co_await eng::wait(kStunTime);
     Stunned = false;
 }
 
 eng::Routine Movement::OffHitted()
 {
-    co_await eng::wait(0.5);
+    co_await eng::wait(kHitTime);
     isHitted = false;
 }
 
 eng::Routine Movement::DisOffHit()
 {
-    co_await eng::wait(2.5);
+    co_await eng::wait(kImmuneTime);
     offhit = false;
 }
 
 eng::Routine Movement::DisableColl()
 {
-    co_await eng::wait(0.5);
+    co_await eng::wait(kHitTime);
     if (PlayerCollider)
         PlayerCollider->setEnabled(true);
 }
 
 eng::Routine Movement::AttackJump()
 {
-    co_await eng::wait(0.2);
-    rb->setVelocity(rb->velocity() + eng::Vec2(0, 10));
+    co_await eng::wait(kStompDelay);
+    rb->setVelocity(rb->velocity() + eng::Vec2(0, kStompLift));
     playSound("HitEnemy");
-    co_await eng::wait(0.5);
+    co_await eng::wait(kStompTime);
     Attack = false;
 }
 

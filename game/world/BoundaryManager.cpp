@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Text.h"
+#include "game/world/CheckPlayerPos.h"
 
 namespace game {
 
@@ -40,6 +41,9 @@ void BoundaryManager::update()
         return;
     }
     if (setLevel) {
+        // Entering the room runs the room check at once, so the room above is on while the hero is
+        // here: its bottom ledges show at the top of the screen as soon as the room does.
+        CheckPlayerPos::CheckPos = true;
         if (eng::Text* t = LevelText.get())
             t->text = LevelNumber;
         if (eng::Text* t = LevelTextPause.get())

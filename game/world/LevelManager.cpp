@@ -1,14 +1,21 @@
 #include "game/world/LevelManager.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/tiled/TiledImport.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/tiled/TiledImport.h"
 #include "game/audio/FadeMixerGroup.h"
 #include "game/audio/SoundCatalogue.h"
 #include "game/audio/SoundScript.h"
+#include "game/menu/EarnAchievement.h"
+#include "game/menu/ShowAchievement.h"
+#include "game/player/Movement.h"
 #include "game/world/CheckPlayerPos.h"
 #include "game/world/ProgressKeys.h"
+#include "game/world/RunBundles.h"
+#include "game/world/TimerCountdown.h"
 
 namespace game {
 
@@ -19,6 +26,8 @@ constexpr double kSwitchDelay = 3;
 constexpr float kFadeSeconds = 1;
 constexpr float kUp = 20;    // clamped to full level by the fade
 constexpr float kDown = -20; // clamped to silence
+constexpr int kWorldScene = 1;
+constexpr int kNoSavesAchievement = 10;
 
 void setActive(const eng::Ref<eng::Object>& o, bool on)
 {
@@ -50,14 +59,23 @@ void LevelManager::describe(eng::TypeBuilder<LevelManager>& t)
     t.field("BlackScreenFade", &LevelManager::BlackScreenFade);
     t.field("Tutorial", &LevelManager::Tutorial);
     t.field("map", &LevelManager::map);
+    t.field("CatHero", &LevelManager::CatHero).field("FinalStats", &LevelManager::FinalStats);
+    t.field("DeadStats", &LevelManager::DeadStats).field("Achievement", &LevelManager::Achievement);
     t.readOnly<int>("minG", [](const LevelManager& m) { return m.minG; });
     t.readOnly<int>("maxG", [](const LevelManager& m) { return m.maxG; });
     t.readOnly<int>("deaths", [](const LevelManager& m) { return m.deaths; });
     t.readOnly<int>("completions", [](const LevelManager& m) { return m.completions; });
     t.method("CheckMusic", &LevelManager::CheckMusic);
     t.method("SwitchMusic", &LevelManager::SwitchMusic);
-    t.method("Dead", &LevelManager::Dead);
-    t.method("LevelCompleted", &LevelManager::LevelCompleted);
+    t.method("Dead", &LevelManager::Dead).method("DeadScreen", &LevelManager::DeadScreen);
+    t.method("LevelCompleted", &LevelManager::LevelCompleted)
+        .method("StatsScreen", &LevelManager::StatsScreen);
+    t.method("ResetAfterDeath", &LevelManager::ResetAfterDeath);
+    t.method("StartResetScene", &LevelManager::StartResetScene);
+    t.method("ResetAndBackToBeginning", &LevelManager::ResetAndBackToBeginning);
+    t.method("ResetTimer", &LevelManager::ResetTimer)
+        .method("DeleteAllProgress", &LevelManager::DeleteAllProgress);
+    t.method("Reload", &LevelManager::Reload).method("ButtonSound", &LevelManager::ButtonSound);
 }
 
 const char* LevelManager::zoneMusic(int room)
@@ -105,7 +123,7 @@ void LevelManager::fillFromMap()
 void LevelManager::onStart()
 {
     if (eng::Object* fade = BlackScreenFade.get())
-        blackScreen = fade->getComponent<eng::Animator>();
+        ScreenAnim = fade->getComponent<eng::Animator>();
     if (get(prefs(), keys::OffMusic) == 0)
         SoundScript::isMusic = true;
     if (get(prefs(), keys::AstralFree) == 1) {
@@ -127,8 +145,40 @@ void LevelManager::onStart()
 
 void LevelManager::update()
 {
-    if (CheckPlayerPos::CheckPos)
+    const int room = heroRoom();
+    if (firstFrame) {
+        firstFrame = false;
+        if (room >= 0)
+            startMusic(room);
+    }
+    // A room that is switched off under the hero means it was placed there, not walked in.
+    const bool placed = room >= 0 && size_t(room) < GridPlatforms.size() && GridPlatforms[size_t(room)] &&
+                        !GridPlatforms[size_t(room)]->activeSelf();
+    if (CheckPlayerPos::CheckPos || placed)
         CheckBoundary();
+}
+
+int LevelManager::heroRoom() const
+{
+    for (int i = 0; i < int(Boundarys.size()); ++i)
+        if (isActive(Boundarys, i))
+            return i;
+    return -1;
+}
+
+void LevelManager::startMusic(int room)
+{
+    // Room 0 keeps the scene's first tune; zone music ends in the boss approach.
+    const char* track = room == 0 ? nullptr : room < kTakerRoom ? zoneMusic(room) : "Taker";
+    const bool silent = room >= kMusicEndRoom;
+    AudioManager* m = Musics.get();
+    if (!track || (CurrentMusic == track && !silent))
+        return;
+    if (m && m->IsMusicPlaying(CurrentMusic))
+        m->StopMusic(CurrentMusic);
+    CurrentMusic = NextMusic = track;
+    if (m && !silent && SoundScript::isMusic)
+        m->PlayMusic(CurrentMusic);
 }
 
 void LevelManager::setRoom(int room, bool on)
@@ -212,13 +262,111 @@ eng::Routine LevelManager::SwitchMusic()
 void LevelManager::Dead()
 {
     ++deaths;
-    eng::Log::info("LevelManager: the hero died");
+    startRoutine(DeadScreen());
+}
+
+eng::Routine LevelManager::DeadScreen()
+{
+    if (AudioManager* m = Musics.get())
+        m->StopMusic("Boss");
+    co_await eng::wait(1.0);
+    fadeToBlack();
+    co_await eng::wait(1.5);
+    setActive(CatHero, false);
+    if (AudioManager* m = Musics.get()) {
+        m->Stop("CatCharge");
+        m->Stop("Charge");
+        m->PlayMusic("Dead");
+    }
+    setActive(DeadStats, true);
 }
 
 void LevelManager::LevelCompleted()
 {
     ++completions;
-    eng::Log::info("LevelManager: the climb is completed");
+    startRoutine(StatsScreen());
+    if (get(prefs(), keys::Saved) == 0)
+        earnAchievement(scene(), kNoSavesAchievement, Achievement.get());
+    if (AudioManager* m = Musics.get())
+        m->StopMusic("Taker");
+}
+
+eng::Routine LevelManager::StatsScreen()
+{
+    co_await eng::wait(7.0);
+    fadeToBlack();
+    co_await eng::wait(1.5);
+    setActive(FinalStats, true);
+    if (AudioManager* m = Musics.get())
+        m->PlayMusic("Level1");
+}
+
+void LevelManager::ResetAfterDeath()
+{
+    startRoutine(StartResetScene());
+}
+
+eng::Routine LevelManager::StartResetScene()
+{
+    if (eng::Object* screen = DeadStats.get())
+        if (eng::Animator* anim = screen->getComponentInChildren<eng::Animator>(true))
+            anim->setTrigger("Start");
+    Movement::UnsavePlatform = false;
+    writeDeathRespawn(prefs());
+    if (TimerCountdown* clock = object().getComponent<TimerCountdown>())
+        clock->UpdateTimers();
+    co_await eng::wait(3.0);
+    loadWorld();
+}
+
+void LevelManager::ResetAndBackToBeginning()
+{
+    Movement::UnsavePlatform = false;
+    writeResetAndBackToBeginning(prefs());
+    loadWorld();
+}
+
+void LevelManager::ResetTimer()
+{
+    startRoutine(ReloadAfter(writeResetTimer));
+}
+
+void LevelManager::DeleteAllProgress()
+{
+    startRoutine(ReloadAfter(writeDeleteAllProgress));
+}
+
+void LevelManager::Reload()
+{
+    startRoutine(ReloadAfter(writeReload));
+}
+
+eng::Routine LevelManager::ReloadAfter(void (*bundle)(eng::ProgressStore&))
+{
+    // The bundles that end in a reload write the reload's own keys last; the fade starts first.
+    fadeToBlack();
+    bundle(prefs());
+    co_await eng::wait(1.0);
+    Movement::UnsavePlatform = false;
+    loadWorld();
+}
+
+void LevelManager::ButtonSound()
+{
+    if (AudioManager* m = Musics.get())
+        m->Play("ButtonSound");
+}
+
+void LevelManager::fadeToBlack()
+{
+    if (eng::Animator* anim = ScreenAnim.get())
+        anim->setTrigger("FadeIn");
+}
+
+void LevelManager::loadWorld()
+{
+    if (eng::SceneManager* scenes = scene().service<eng::SceneManager>())
+        scenes->loadScene(kWorldScene);
 }
 
 } // namespace game

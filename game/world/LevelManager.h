@@ -3,8 +3,12 @@
 // GridBackgrounds and Boundarys, numbered from 0 at the bottom): when a check trigger raises
 // CheckPlayerPos::CheckPos it finds the room whose boundary object is active, keeps that room and its
 // two neighbours active and switches the others off, and moves the music to the room's zone with
-// fades. Before its first frame it restores the scene from the progress store. The hero calls Dead()
-// and LevelCompleted(); the death, reset and completion sequences join this class later.
+// fades. The check also runs whenever the hero turns up in a room that is switched off (a
+// placement: the save point, a teleport, a script), so it never stands over switched-off floors.
+// Before its first frame it restores the scene from the progress store, and in its first frame the
+// music follows the hero's room. It also runs the
+// sequences that end a stretch of play: the death screen after Dead(), the completion sequence
+// after LevelCompleted(), and the resets, which store their bundle of progress and reload the world.
 #include "engine/audio/Mixer.h"
 #include "engine/core/Describe.h"
 
@@ -18,6 +22,7 @@ class Animator;
 namespace game {
 
 class AudioManager;
+class ShowAchievement;
 
 class LevelManager : public eng::Component {
     EMBER_COMPONENT(LevelManager)
@@ -32,13 +37,18 @@ public:
     eng::Ref<eng::Object> RezzettaIceBlock;
     eng::Asset<eng::Mixer> audioMixer; // the mixer of "MusicVolume" (the scene runs one mixer)
     eng::Ref<AudioManager> Musics;
-    std::string NextMusic;    // the track the hero's zone asks for
-    std::string CurrentMusic; // the track now playing
-    eng::Ref<eng::Object> BlackScreenFade;
+    std::string NextMusic;                 // the track the hero's zone asks for
+    std::string CurrentMusic;              // the track now playing
+    eng::Ref<eng::Object> BlackScreenFade; // the full-screen fade; trigger "FadeIn" goes to black
     eng::Ref<eng::Object> Tutorial;
     // An imported map's object: when set and Boundarys is empty, its rooms ("Room<n>" with
     // "Platforms", "Background" and "Boundary") fill the three room arrays when this is created.
     eng::Ref<eng::Object> map;
+
+    eng::Ref<eng::Object> CatHero;         // the boss; gone once the death screen shows
+    eng::Ref<eng::Object> FinalStats;      // the final statistics screen, shown by the completion
+    eng::Ref<eng::Object> DeadStats;       // the death screen; a state machine on it has the trigger "Start"
+    eng::Ref<ShowAchievement> Achievement; // the achievement pop-up
 
     int deaths = 0;      // calls of Dead() so far (diagnostics and tests)
     int completions = 0; // calls of LevelCompleted() so far
@@ -53,10 +63,27 @@ public:
     // borders make one switch).
     eng::Routine SwitchMusic();
 
-    // The hero died. Known limit: only logged until the death sequence exists.
+    // The hero died: music off, fade to black, then the death screen.
     void Dead();
-    // The hero took the power-up crystal. Known limit: only logged until the completion sequence exists.
+    eng::Routine DeadScreen();
+    // The hero took the power-up crystal: achievement 10 for a run without saves, then after 7 s the
+    // fade and the final statistics.
     void LevelCompleted();
+    eng::Routine StatsScreen();
+
+    // The death screen's reset: back at the respawn point (or the higher saved place) with the
+    // clock, fails, crystals and saves as they were, 3 s after the screen's "Start".
+    void ResetAfterDeath();
+    eng::Routine StartResetScene();
+    // Back to the start of the world with no crystals, a zero clock and no fails, reloaded at once.
+    void ResetAndBackToBeginning();
+    // A zero clock and no fails, keeping crystals, companions and achievements; then Reload.
+    void ResetTimer();
+    // Deletes everything the player earned, the best time and sound settings too; then Reload.
+    void DeleteAllProgress();
+    // Fades to black, marks a run at the start position and reloads the world 1 s later.
+    void Reload();
+    void ButtonSound();
 
     // The neighbours the last room check activated.
     int lowerNeighbour() const { return minG; }
@@ -68,12 +95,22 @@ public:
 
 private:
     void CheckBoundary();
+    // The room whose boundary object is active (the hero's), -1 when none is.
+    int heroRoom() const;
+    // The scene starts with the music of the hero's room, at once: what the room check would end
+    // up playing after a climb to it.
+    void startMusic(int room);
     void fillFromMap();
     void setRoom(int room, bool on);
+    // The Reload sequence after the given bundle of writes.
+    eng::Routine ReloadAfter(void (*bundle)(eng::ProgressStore&));
+    void fadeToBlack();
+    void loadWorld();
 
     int minG = 0;
     int maxG = 0;
-    eng::Ref<eng::Animator> blackScreen; // BlackScreenFade's state machine, for the death sequence
+    bool firstFrame = true;             // the start music is still to be settled
+    eng::Ref<eng::Animator> ScreenAnim; // BlackScreenFade's state machine
 };
 
 } // namespace game

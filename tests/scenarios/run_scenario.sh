@@ -28,6 +28,7 @@ command_line_errors)
   check 2 --frames many
   check 2 --bogus
   check 2 --window 12
+  check 2 --lang russian
   check 2 --screenshot x.png
   check 2 --headless --input /nonexistent.script
   check 3 --headless --frames 1 --data-dir "$work/d" --scene /nonexistent.json
@@ -50,7 +51,7 @@ testroom_fullcharge)
   grep -q '"/Player:Body2D.velocity":\[0.0,26.0\]' "$work/t.jsonl" || fail "no jump at 26"
   ;;
 testroom_drop)
-  # A drop from the high ledge: a hard landing stuns for 0.5 s and counts one fail.
+  # A long drop: a hard landing stuns for 0.5 s and counts one fail.
   "$game" --headless --scene testroom --frames 300 --dt 0.02 --data-dir "$work/d" \
     --input "$src/tests/scenarios/testroom_drop.script" \
     --watch pref.int.Fail,/Player:Movement.Stunned --trace "$work/t.jsonl" || fail "exited $?"
@@ -93,6 +94,10 @@ testroom_ten_falls)
   grep -q '"pref.int.Fail":9,.*"/SimulatedAdvert.active":true' "$work/t.jsonl" && fail "the advert came before the tenth fail"
   tail -n 1 "$work/t.jsonl" | grep -q '"time.scale":1.0' || fail "the game stayed paused"
   ;;
+testroom_hero_control)
+  # Rest after a walk, wall and border bounces, the laser's push, the full charge with a key held.
+  python3 "$src/tests/scenarios/testroom_hero_control.py" "$game" "$work" || fail "see the lines above"
+  ;;
 camera_fits_the_window)
   # A headless run takes the screen size of --window: the room camera's box follows its aspect.
   for pair in "1024x768 19.12999" "1280x720 23.46999" "1280x1024 18.0,"; do
@@ -101,6 +106,84 @@ camera_fits_the_window)
       --watch "/Main Camera:BoxCollider.size" --trace "$work/t.jsonl" >/dev/null || fail "--window $1 exited $?"
     tail -n 1 "$work/t.jsonl" | grep -q "\"/Main Camera:BoxCollider.size\":\[$2" || fail "--window $1: $(tail -n 1 "$work/t.jsonl")"
   done
+  ;;
+closing_loses_nothing)
+  # A script's quit after 10 s of play, SIGTERM and SIGINT all store the clock before the game ends.
+  stored() { # data dir -> the stored clock in seconds, as the next run reads it
+    "$game" --headless --scene world --frames 1 --dt 0.02 --ads never --data-dir "$1" \
+      --watch pref.float.TimerMinutes,pref.float.TimerSeconds --trace "$1.t.jsonl" >/dev/null || fail "reading $1"
+    sed -n 's/.*"pref.float.TimerMinutes":\([0-9.]*\),"pref.float.TimerSeconds":\([0-9.]*\).*/\1 \2/p' \
+      "$1.t.jsonl" | awk '{print $1 * 60 + $2}'
+  }
+  printf '500 quit\n' > "$work/quit.script"
+  "$game" --headless --scene world --frames 2000 --dt 0.02 --ads never --data-dir "$work/q" \
+    --input "$work/quit.script" >/dev/null || fail "quit run exited $?"
+  s=$(stored "$work/q")
+  awk "BEGIN{exit !($s > 9.9 && $s < 10.1)}" || fail "quit after 10 s stored TimerSeconds $s"
+  for sig in TERM INT; do
+    "$game" --headless --scene world --frames 1000000 --dt 0.02 --ads never --data-dir "$work/$sig" \
+      --watch time.scale --trace "$work/$sig.live.jsonl" >/dev/null 2>&1 &
+    pid=$!
+    for _ in $(seq 200); do
+      [ "$(wc -l < "$work/$sig.live.jsonl" 2>/dev/null || echo 0)" -ge 100 ] && break
+      sleep 0.05
+    done
+    kill -s "$sig" "$pid"
+    wait "$pid" || fail "SIG$sig: exited $?"
+    s=$(stored "$work/$sig")
+    awk "BEGIN{exit !($s > 1.9)}" || fail "SIG$sig stored TimerSeconds ${s:-nothing}"
+  done
+  ;;
+fresh_store_starts_at_the_start)
+  # A fresh data dir starts the world where a new run starts, on room 0's floor.
+  "$game" --headless --scene world --frames 30 --dt 0.02 --ads never --data-dir "$work/d" \
+    --watch /Player.position --trace "$work/t.jsonl" >/dev/null || fail "exited $?"
+  head -n 1 "$work/t.jsonl" | grep -q '"/Player.position":\[-4.400000095367432,-5.3' || fail "started at $(head -n 1 "$work/t.jsonl")"
+  tail -n 1 "$work/t.jsonl" | grep -q '"/Player.position":\[-4.400000095367432,-5.3' || fail "did not stand: $(tail -n 1 "$work/t.jsonl")"
+  ;;
+testroom_boss_death)
+  # Killed by a boss bullet: the death screen is up within 3 s; its reset reloads the world (scene 1)
+  # with the hero at the respawn point (-3, 526), the clock and the fails kept.
+  "$game" --headless --scene testroom --frames 480 --dt 0.02 --ads never --data-dir "$work/d" \
+    --input "$src/tests/scenarios/testroom_boss_death.script" \
+    --watch /Canvas/DeadStats.active,/Player.position,pref.float.LastY --trace "$work/t.jsonl" >/dev/null || fail "exited $?"
+  first=$(grep -m1 -n '"/Canvas/DeadStats.active":true' "$work/t.jsonl" | cut -d: -f1)
+  [ -n "$first" ] || fail "the death screen never showed"
+  [ "$first" -le 162 ] || fail "the death screen showed at frame $first, more than 3 s after the hit (frame 12)"
+  grep -q '"pref.float.LastY":526' "$work/t.jsonl" || fail "the respawn point was not stored"
+  tail -n 1 "$work/t.jsonl" | grep -q '"/Player.position":\[-3.0,52[56]\.' || fail "hero not at the respawn point: $(tail -n 1 "$work/t.jsonl")"
+  ;;
+testroom_completion)
+  # The power-up crystal ends the run: the final statistics show the run's time and fails, and the
+  # first finished run becomes the best time.
+  "$game" --headless --scene testroom --frames 900 --dt 0.02 --ads never --data-dir "$work/d" \
+    --input "$src/tests/scenarios/testroom_completion.script" \
+    --watch /Canvas/FinalStats.active,/Canvas/FinalStats/TimeLine:Text.text,/Canvas/FinalStats/FailsLine:Text.text,pref.float.RecordSec,pref.int.Achievement10 \
+    --trace "$work/t.jsonl" >/dev/null || fail "exited $?"
+  last=$(tail -n 1 "$work/t.jsonl")
+  printf '%s' "$last" | grep -q '"/Canvas/FinalStats.active":true' || fail "no final statistics: $last"
+  printf '%s' "$last" | grep -q '"/Canvas/FinalStats/TimeLine:Text.text":"Time: 0:[0-9]*"' || fail "no time line: $last"
+  printf '%s' "$last" | grep -q '"/Canvas/FinalStats/FailsLine:Text.text":"Fails: 0"' || fail "no fails line: $last"
+  printf '%s' "$last" | grep -q '"pref.float.RecordSec":0' && fail "the best time was not stored: $last"
+  printf '%s' "$last" | grep -q '"pref.int.Achievement10":1' || fail "a run without saves did not earn achievement 10: $last"
+  ;;
+language_of_the_texts)
+  # --lang first, then the desktop's locale variables in the POSIX order.
+  label=/Canvas/PausePanel/MainPanel/ResumeButton/Label:Text.text
+  printf '5 press /Canvas/PauseButton\n6 unpress /Canvas/PauseButton\n' > "$work/pause.script"
+  run() { # expected label, the locale variables, then the options
+    want=$1 vars=$2 opts=$3
+    env -u LC_ALL -u LC_MESSAGES -u LANGUAGE -u LANG $vars "$game" $opts --headless --scene testroom --frames 10 \
+      --dt 0.02 --ads never --data-dir "$work/d" --input "$work/pause.script" --watch "$label" \
+      --trace "$work/t.jsonl" >/dev/null || fail "$vars $opts exited $?"
+    tail -n 1 "$work/t.jsonl" | grep -q "\"$label\":\"$want\"" || fail "$vars $opts: $(tail -n 1 "$work/t.jsonl")"
+  }
+  run "Продолжить" "LANG=en_US.UTF-8" "--lang ru"
+  run "Resume" "LANG=ru_RU.UTF-8" "--lang en"
+  run "Продолжить" "LANGUAGE=ru LANG=C.UTF-8" ""
+  run "Продолжить" "LANG=ru_RU.UTF-8" ""
+  run "Resume" "LC_ALL=en_US.UTF-8 LANG=ru_RU.UTF-8" ""
+  run "Resume" "LANG=de_DE.UTF-8" ""
   ;;
 assets_from_a_copy)
   # Every asset is read from the folder EMBERLEAP_ASSETS names: a copy of the game with no asset

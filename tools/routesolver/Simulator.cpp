@@ -209,8 +209,8 @@ bool Simulator::isResting() const
     // The charge level is not asked for: a charge step still waiting at a jump may complete after a
     // short flight has landed, and then the level stays raised on the ground until the next flight.
     return coll_->onGround && m.canMove && !m.Stunned && !m.HOHO && !m.Sit && !m.wallJumped && !m.isHitted &&
-           m.GetThePower && engine_->input().getAxis("Horizontal") == 0 && std::fabs(v.x) < 0.5f &&
-           std::fabs(v.y) < 0.05f && std::fabs(heroPosition().x - lastX_) < 0.01f;
+           m.GetThePower && engine_->input().getAxis("Horizontal") == 0 && std::fabs(v.x) < 0.05f &&
+           std::fabs(v.y) < 0.05f && std::fabs(heroPosition().x - lastX_) < 0.001f;
 }
 
 std::string Simulator::restState() const

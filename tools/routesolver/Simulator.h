@@ -86,9 +86,7 @@ public:
 
     // The hero's spot as it stands now (room -1 and an empty support when in the air).
     Spot here() const;
-    // On the ground, able to walk, no charge, bounce or stun, no key held, and still. "Still" allows
-    // the keyboard's steering creep: once a key-driven walk has ended, the controller's steering value
-    // may alternate around 0 for good, moving the hero by a few thousandths of a unit per frame.
+    // On the ground, able to walk, no charge, bounce or stun, no key held, and still.
     bool isResting() const;
     // The hero's state as the rest test sees it, for messages: "at (x, y) moving (vx, vy), ...".
     std::string restState() const;

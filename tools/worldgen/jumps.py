@@ -1,7 +1,7 @@
 """The hero's jumps as the world generator checks them.
 
 The numbers are the hero's measured behaviour at a 0.02 s step: launch speeds by charge group,
-the horizontal speed of a directional jump, rising and falling gravity, the wall stop and the
+the horizontal speed of a directional jump, rising and falling gravity, the wall bounce and the
 hard-landing speed. The simulation is a box sweep against the tile grid; it is an approximation
 of the game (good to a few tenths of a unit), used to tell whether a layout can be climbed and how
 much room for error each jump leaves.
@@ -15,8 +15,11 @@ G_UP = 9.81 * 2.0
 G_DOWN = 9.81 * 2.5
 HALF_W = 0.45
 HEIGHT = 1.2
-# A wall touched in the air stops the flight sideways: the bounce's sideways push points at the
-# wall (measured: the hero keeps to the wall and drops along it), only its small upward push shows.
+# A wall touched in the air bounces the hero off it: the wall takes the speed into it, then an
+# impulse sends the hero away at 6 units per second with a small lift. One touch, one bounce.
+BOUNCE_VX = 6.0
+# The hero's wall probes: circles of this radius, this far to each side of the feet and this high.
+PROBE_X, PROBE_Y, PROBE_R = 0.3, 0.5, 0.25
 BOUNCE_VY = 1.0
 HARD_FALL = 18.0
 WALK = 3.0
@@ -63,21 +66,36 @@ class Grid:
                     return True
         return False
 
+    def probe_hits(self, x, y, side):
+        """True when the wall probe on `side` (+1 right, -1 left) of feet (x, y) touches a solid cell."""
+        px = x + side * PROBE_X
+        return _overlaps(self, px - PROBE_R, px + PROBE_R, y + PROBE_Y - PROBE_R, y + PROBE_Y + PROBE_R)
+
+
+def _overlaps(grid, x0, x1, y0, y1):
+    eps = 1e-6
+    for r in range(int(y0 / TILE + eps) if y0 >= 0 else -1, int(y1 / TILE - eps) + 1):
+        for c in range(int(x0 / TILE + eps) if x0 >= 0 else -1, int(x1 / TILE - eps) + 1):
+            if grid.at(r, c):
+                return True
+    return False
+
 
 def fly(grid, x, y, vx, vy, max_time=4.0):
     """Flies the hero from feet (x, y) in grid-local units; returns a Landing or None (fell out)."""
     t = 0.0
     bounces = 0
-    since_bounce = 1.0
+    touching = False
     while t < max_time:
         vy -= (G_UP if vy > 0 else G_DOWN) * DT
+        wall = 1 if grid.probe_hits(x, y, 1) else -1 if grid.probe_hits(x, y, -1) else 0
+        if wall and not touching:
+            vx = -BOUNCE_VX * wall
+            vy += BOUNCE_VY
+            bounces += 1
+        touching = wall != 0
         nx = x + vx * DT
         if grid.box_hits(nx, y):
-            # Touching a wall in the air: the flight stops at the wall (once per 0.3 s a small lift).
-            if since_bounce >= 0.3:
-                vy += BOUNCE_VY
-                bounces += 1
-                since_bounce = 0.0
             vx = 0.0
         else:
             x = nx
@@ -94,5 +112,4 @@ def fly(grid, x, y, vx, vy, max_time=4.0):
         if y < -30:
             return None
         t += DT
-        since_bounce += DT
     return None

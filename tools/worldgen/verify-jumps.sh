@@ -33,8 +33,8 @@ room0-tap-to-step      -1.6  -5.32  Right 10  -4.22
 room0-short-to-plank    1.6  -4.22  Right 28  -2.02
 room0-medium-left       6.0  -2.02  Left  46   1.28
 room0-medium-to-ledge  -2.9   1.28  Left  46   4.58
-room8-long-wall-stop   -1.9 107.98  Left  64 114.58
-room11-full-chimney    -1.8 150.88  Left  82 162.98
+room8-long-wall-bounce  2.5 107.98  Left  64 114.58
+room11-full-chimney    0.25 150.88  Left  82 162.98
 room30-full-to-room31 -10.2 422.58  Right 82 436.88
 CASES
 exit $((fails > 0))

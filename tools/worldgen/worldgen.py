@@ -175,7 +175,7 @@ def build_map(zones, rooms):
         return next_id[0] - 1
 
     for z in zones:
-        data = {k: [0] * (COLS * height) for k in ("Back", "Walls", "Ground", "Ice", "Deco")}
+        data = {k: [0] * (COLS * height) for k in ("Back", "Walls", "Ground", "Planks", "Ice", "Deco")}
         for r in range(height):
             if not (z["first"] <= r // ROWS <= z["last"]):
                 continue
@@ -183,22 +183,27 @@ def build_map(zones, rooms):
             for c in range(COLS):
                 ch = grid[r][c]
                 if ch in SOLID:
-                    key = {"|": "Walls", "~": "Ice"}.get(ch, "Ground")
+                    key = {"|": "Walls", "~": "Ice", "=": "Planks"}.get(ch, "Ground")
                     data[key][i0 + c] = gid(z, tile_for(grid, r, c))
                 elif r > 0 and grid[r - 1][c] == "#" and rng.random() < 0.35:
                     data["Deco"][i0 + c] = gid(z, f"deco_{rng.randrange(3)}")
-                # 32-pixel backdrop tiles on every other cell (they draw two cells wide and high).
-                if r % 2 == 1 and c % 2 == 1 and c < COLS - 1:
+                # 32-pixel backdrop tiles on every other cell (they draw two cells wide and high,
+                # upward from their cell). A zone whose first row is even starts with one more row of
+                # them, or its lowest row would show the zone below's backdrop.
+                first_row = z["first"] * ROWS
+                if (r % 2 == 1 or r == first_row) and c % 2 == 1 and c < COLS - 1:
                     data["Back"][i0 + c] = gid(z, "background")
         sub = []
         layer_props = {
             "Back": [prop("background", True), prop("sortingLayer", "Background")],
             "Walls": [prop("physicsLayer", "BorderWall"), prop("material", "NoFriction")],
             "Ground": [prop("physicsLayer", "Ground")],
+            # The plank tile draws a board at the cell's top; only the board is solid.
+            "Planks": [prop("physicsLayer", "Ground"), prop("solidHeight", plank_board_px(z["tiles"]))],
             "Ice": [prop("physicsLayer", "Slippery"), prop("material", "Slippery")],
             "Deco": [prop("orderInLayer", 10)],
         }
-        for key in ("Back", "Walls", "Ground", "Ice", "Deco"):
+        for key in ("Back", "Walls", "Ground", "Planks", "Ice", "Deco"):
             layer = {"data": data[key], "height": height, "id": layer_id(), "name": key, "opacity": 1,
                      "properties": layer_props[key], "type": "tilelayer", "visible": True, "width": COLS, "x": 0, "y": 0}
             if key == "Back":
@@ -316,6 +321,14 @@ def read_sprite_tiles(path):
         if current is not None:
             current.append([(0, 0, 0, 0) if ch == "." else palette[ch] for ch in line])
     return tiles
+
+
+def plank_board_px(tile_set):
+    """The height in pixels of the board that a tile set's plank tile draws: down to its lowest fully
+    drawn row in the cell's top half (below the board only hangers or air)."""
+    rows = read_sprite_tiles(SPRITES / f"tiles_{tile_set}.sprite")["platform"]
+    full = [i for i, row in enumerate(rows[:PX // 2]) if all(px[3] > 0 for px in row)]
+    return full[-1] + 1 if full else PX
 
 
 def write_png(path, rows):

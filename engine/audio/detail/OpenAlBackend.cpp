@@ -66,7 +66,8 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::openLoopback(int sampleRate, Block
         error = "the OpenAL loopback device cannot mix mono float at " + std::to_string(sampleRate) + " Hz";
         return nullptr;
     }
-    // No limiter: the mix is written (and measured) as the sources and the mixer make it.
+    // OpenAL's own limiter stays off: it also moves levels under full scale. The engine's peak
+    // limiter (`limiter_`) only touches peaks above -1 dBFS.
     const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT,
                                  ALC_FLOAT_SOFT,           ALC_FREQUENCY, sampleRate,
                                  ALC_MONO_SOURCES,         kMonoSources,  ALC_STEREO_SOURCES,
@@ -74,6 +75,7 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::openLoopback(int sampleRate, Block
                                  ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,     0};
     b->loopback_ = true;
     b->sampleRate_ = sampleRate;
+    b->limiter_ = PeakLimiter(sampleRate);
     b->sink_ = std::move(sink);
     b->block_.resize(kRenderBlock);
     if (!b->createContext(attributes, error))
@@ -378,6 +380,7 @@ void OpenAlBackend::advance(double realSeconds)
         const int n = int(std::min<int64_t>(kRenderBlock, target - rendered_));
         serviceStreams();
         renderSamples_(device_, block_.data(), n);
+        limiter_.process(block_.data(), n);
         if (sink_)
             sink_(block_.data(), n);
         rendered_ += n;

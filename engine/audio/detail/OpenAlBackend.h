@@ -8,6 +8,7 @@
 // warning is logged once.
 #include "engine/audio/detail/AudioBackend.h"
 #include "engine/audio/detail/ClipStream.h"
+#include "engine/audio/detail/PeakLimiter.h"
 #include "engine/audio/detail/SimulatedVoice.h"
 
 #include <AL/al.h>
@@ -89,6 +90,7 @@ private:
     double renderTarget_ = 0;
     int64_t rendered_ = 0;
     std::vector<float> block_;
+    PeakLimiter limiter_{48000};
     BlockSink sink_;
     std::vector<Voice> voices_;
     std::unordered_map<const SoundClip*, CachedBuffer> buffers_;

@@ -107,13 +107,18 @@ bool TileLayerImport::tileLayer(const FlatLayer& f)
     const TiledLayer& l = *f.layer;
     std::string physics, material, sorting = "Default";
     int order = f.order;
+    int solidHeight = 0;
     bool background = false;
-    if (!getString(f.properties, "physicsLayer", physics, where) ||
+    if (!getInt(f.properties, "solidHeight", solidHeight, where) ||
+        !getString(f.properties, "physicsLayer", physics, where) ||
         !getString(f.properties, "material", material, where) ||
         !getString(f.properties, "sortingLayer", sorting, where) ||
         !getInt(f.properties, "orderInLayer", order, where) ||
         !getBool(f.properties, "background", background, where))
         return false;
+    if (solidHeight < 0 || solidHeight > s_.map.tileHeight)
+        return fail(where, "solidHeight " + std::to_string(solidHeight) + ": expected 0 (whole cells) to " +
+                               std::to_string(s_.map.tileHeight) + " map pixels");
     if (!physics.empty() && s_.layers.find(physics) < 0)
         return fail(where,
                     "unknown physics layer \"" + physics + "\" (expected a layer of settings/physics.json)");
@@ -193,15 +198,25 @@ bool TileLayerImport::tileLayer(const FlatLayer& f)
             obj["layer"] = physics;
             rects_.clear();
             mergeSolidCells(solid, cols, rows, rects_);
-            for (const CellRect& rc : rects_) {
-                Json box = {
-                    {"type", "BoxCollider"},
-                    {"size", vec2(Vec2(float(rc.w), float(rc.h)) * cellSize)},
-                    {"offset", vec2((Vec2(float(rc.x), float(rc.y)) + Vec2(float(rc.w), float(rc.h)) * 0.5f) *
-                                    cellSize)}};
+            auto addBox = [&](Vec2 size, Vec2 centre) {
+                Json box = {{"type", "BoxCollider"}, {"size", vec2(size)}, {"offset", vec2(centre)}};
                 if (!material.empty())
                     box["material"] = material;
                 comps.push_back(std::move(box));
+            };
+            // A layer whose tiles draw only a thin board (planks) collides with the top
+            // `solidHeight` map pixels of each cell: one box per row of a run.
+            const float solid = solidHeight > 0 ? float(solidHeight * s_.scale) : cellSize.y;
+            for (const CellRect& rc : rects_) {
+                const float x = (float(rc.x) + float(rc.w) * 0.5f) * cellSize.x;
+                if (solidHeight == 0 || solidHeight == s_.map.tileHeight) {
+                    addBox(Vec2(float(rc.w), float(rc.h)) * cellSize,
+                           Vec2(x, (float(rc.y) + float(rc.h) * 0.5f) * cellSize.y));
+                    continue;
+                }
+                for (int k = 0; k < rc.h; ++k)
+                    addBox(Vec2(float(rc.w) * cellSize.x, solid),
+                           Vec2(x, float(rc.y + k + 1) * cellSize.y - solid * 0.5f));
             }
         }
         obj["components"] = std::move(comps);

@@ -345,6 +345,43 @@ TEST_F(TiledImport, AWholeMapDrawsInOneCall)
     EXPECT_EQ(rs.lastStats().drawCalls, 1) << "every tile and prop comes from the one atlas";
 }
 
+TEST_F(TiledImport, ASolidHeightMakesOnlyTheTopOfEachCellSolid)
+{
+    std::string error;
+    Object* root = importEdited(
+        [](Json& j) {
+            j["layers"][1]["properties"].push_back({{"name", "solidHeight"}, {"type", "int"}, {"value", 4}});
+        },
+        error);
+    ASSERT_NE(root, nullptr) << error;
+    // Room 2's 3x2 block (y 66..70, 2 units a cell, 16 px) becomes one thin box on top of each row.
+    const Object* block = root->find("Room2/Platforms/Ground");
+    ASSERT_EQ(countBoxes(block), 2);
+    std::vector<float> tops, bottoms;
+    for (int i = 0; i < block->componentCount(); ++i)
+        if (auto* box = dynamic_cast<BoxCollider*>(block->component(i))) {
+            const Bounds b = box->bounds();
+            EXPECT_NEAR(b.min.x, 104, 1e-4f);
+            EXPECT_NEAR(b.max.x, 110, 1e-4f);
+            bottoms.push_back(b.min.y);
+            tops.push_back(b.max.y);
+        }
+    std::sort(tops.begin(), tops.end());
+    std::sort(bottoms.begin(), bottoms.end());
+    EXPECT_EQ(tops, (std::vector<float>{68, 70}));
+    EXPECT_EQ(bottoms, (std::vector<float>{67.5f, 69.5f}));
+
+    EXPECT_EQ(importEdited(
+                  [](Json& j) {
+                      j["layers"][1]["properties"].push_back(
+                          {{"name", "solidHeight"}, {"type", "int"}, {"value", 17}});
+                  },
+                  error),
+              nullptr);
+    EXPECT_NE(error.find("solidHeight 17: expected 0 (whole cells) to 16 map pixels"), std::string::npos)
+        << error;
+}
+
 TEST_F(TiledImport, RoomPropertiesNumberRoomsAndBase64DataReadsLikeCsv)
 {
     std::string error;

@@ -3,8 +3,10 @@
 // its body, capsule, probe, controller and jump feel. Sizes match the hero prefab (1 wide, 1.2 tall,
 // origin at the feet).
 #include "engine/physics/Body2D.h"
+#include "game/ads/ADSmanager.h"
 #include "game/player/Collision.h"
 #include "game/player/Movement.h"
+#include "game/world/LevelManager.h"
 #include "support/TestWorld.h"
 
 #include <string>
@@ -50,6 +52,50 @@ struct HeroFixture {
         if (dir != 0)
             w.key(dir > 0 ? eng::Input::Key::Right : eng::Input::Key::Left, true);
         w.key(eng::Input::Key::Jump, false);
+        w.step(1);
+    }
+};
+
+// The hero with its run manager and advert component wired, and a projectile spawner: a trigger
+// box with a tag, created at the hero's position when fired.
+struct Arena : HeroFixture {
+    game::LevelManager* level = nullptr;
+    game::ADSmanager* ads = nullptr;
+    explicit Arena(const std::string& extra = "", eng::Vec2 start = {0, 0})
+        : HeroFixture(
+              extra +
+                  R"({"name":"LevelManager","components":[{"type":"LevelManager"},{"type":"ADSmanager"}]},)",
+              start)
+    {
+        level = w.find("/LevelManager")->getComponent<game::LevelManager>();
+        ads = w.find("/LevelManager")->getComponent<game::ADSmanager>();
+        move->LevelManager = level;
+        move->ShowADS = ads;
+    }
+    // A trigger tagged `tag` appears over the hero for one frame.
+    void hit(const std::string& tag)
+    {
+        eng::Object* o = w.scene().createObject("Shot", nullptr, true);
+        o->setTag(tag);
+        o->setPosition(w.find("/Player")->position() + eng::Vec3(0, 0.6f, 0));
+        eng::Object& holder = *o;
+        auto* box = static_cast<eng::Component*>(
+            holder.addComponent(w.scene().types().find("BoxCollider")->create()));
+        std::string err;
+        struct Ctx : eng::LoadContext {
+            eng::Scene& s;
+            explicit Ctx(eng::Scene& sc) : s(sc) {}
+            void resolveObject(const std::string&, std::function<bool(eng::Object*, std::string&)>) override
+            {
+            }
+            eng::AssetDatabase& assets() override { return s.assets(); }
+            const eng::LayerTable& layers() override { return s.layers(); }
+        } ctx(w.scene());
+        box->typeInfo().field("isTrigger")->set(box, true, ctx, err);
+        box->typeInfo().field("size")->set(box, nlohmann::json::array({0.5, 0.5}), ctx, err);
+        w.scene().attach(o);
+        w.step(1);
+        w.scene().destroy(o);
         w.step(1);
     }
 };

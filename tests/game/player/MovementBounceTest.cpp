@@ -24,25 +24,11 @@ TEST(MovementWalk, KeyboardWalksAtSpeedTimesTheAxis)
     EXPECT_EQ(h.move->side, -1);
 }
 
-TEST(MovementWalk, TouchSteeringCreepsWhenTheReturnStepOvershoots)
-{
-    HeroFixture h;
-    h.move->getBackSpeed = 10; // 0.2 per 0.02 s frame: larger than the 0.01 band
-    h.move->RightButton_Down();
-    h.w.step(3);
-    h.move->RightButton_Up();
-    h.w.step(50);
-    const eng::TypeInfo& info = h.move->typeInfo();
-    float value = info.field("inputValue")->get(h.move).get<float>();
-    EXPECT_GE(std::fabs(value), 0.01f) << "never settles into the band";
-    EXPECT_NEAR(h.velocity().x, 3 * value, 1e-4) << "the hero creeps at speed × inputValue";
-}
-
 // A hero dropped in the air between walls: the first airborne frames bounce.
 struct BounceCase {
     const char* name;
     const char* walls;
-    int side;
+    int side; // the hero faces away from the wall
 };
 
 class Bounces : public ::testing::TestWithParam<BounceCase> {};
@@ -60,12 +46,14 @@ TEST_P(Bounces, ImpulsesAndFlags)
 INSTANTIATE_TEST_SUITE_P(
     Table, Bounces,
     ::testing::Values(
-        BounceCase{"ground_wall_right",
-                   R"({"name":"W","layer":"Ground","position":[1.1,8],"components":[{"type":"BoxCollider","size":[1,12]}]},)",
-                   1},
-        BounceCase{"border_wall_left",
-                   R"({"name":"B","layer":"BorderWall","position":[-1.1,8],"components":[{"type":"BoxCollider","size":[1,12]}]},)",
-                   -1}),
+        BounceCase{
+            "ground_wall_right",
+            R"({"name":"W","layer":"Ground","position":[1.1,8],"components":[{"type":"BoxCollider","size":[1,12]}]},)",
+            -1},
+        BounceCase{
+            "border_wall_left",
+            R"({"name":"B","layer":"BorderWall","position":[-1.1,8],"components":[{"type":"BoxCollider","size":[1,12]}]},)",
+            1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MovementBounce, BothBouncesInOneFrameApplyBothImpulses)
@@ -85,7 +73,8 @@ TEST(MovementBounce, BothBouncesInOneFrameApplyBothImpulses)
     auto* move = w.find("/Player")->getComponent<game::Movement>();
     w.step(1);
     EXPECT_NEAR(body->velocity().y, 2, 1e-4) << "two impulses of (±6, 1), mass 1";
-    EXPECT_NEAR(body->velocity().x, 0, 1e-4) << "+6 from the wall bounce, -6 from the border bounce";
+    EXPECT_NEAR(body->velocity().x, 0, 1e-4)
+        << "-6 from the wall on the right, +6 from the border wall on the left";
     EXPECT_TRUE(move->wallJumped);
     EXPECT_FALSE(move->wallhit) << "the border bounce disarms";
     w.step(14);

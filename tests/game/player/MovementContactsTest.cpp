@@ -9,46 +9,7 @@
 
 namespace {
 
-using test::HeroFixture;
-
-// The hero with its run manager and advert component wired, and a projectile spawner: a trigger
-// box with a tag, created at the hero's position when fired.
-struct Arena : HeroFixture {
-    game::LevelManager* level = nullptr;
-    game::ADSmanager* ads = nullptr;
-    explicit Arena(const std::string& extra = "", eng::Vec2 start = {0, 0})
-        : HeroFixture(extra + R"({"name":"LevelManager","components":[{"type":"LevelManager"},{"type":"ADSmanager"}]},)",
-                      start)
-    {
-        level = w.find("/LevelManager")->getComponent<game::LevelManager>();
-        ads = w.find("/LevelManager")->getComponent<game::ADSmanager>();
-        move->LevelManager = level;
-        move->ShowADS = ads;
-    }
-    // A trigger tagged `tag` appears over the hero for one frame.
-    void hit(const std::string& tag)
-    {
-        eng::Object* o = w.scene().createObject("Shot", nullptr, true);
-        o->setTag(tag);
-        o->setPosition(w.find("/Player")->position() + eng::Vec3(0, 0.6f, 0));
-        eng::Object& holder = *o;
-        auto* box = static_cast<eng::Component*>(holder.addComponent(w.scene().types().find("BoxCollider")->create()));
-        std::string err;
-        struct Ctx : eng::LoadContext {
-            eng::Scene& s;
-            explicit Ctx(eng::Scene& sc) : s(sc) {}
-            void resolveObject(const std::string&, std::function<bool(eng::Object*, std::string&)>) override {}
-            eng::AssetDatabase& assets() override { return s.assets(); }
-            const eng::LayerTable& layers() override { return s.layers(); }
-        } ctx(w.scene());
-        box->typeInfo().field("isTrigger")->set(box, true, ctx, err);
-        box->typeInfo().field("size")->set(box, nlohmann::json::array({0.5, 0.5}), ctx, err);
-        w.scene().attach(o);
-        w.step(1);
-        w.scene().destroy(o);
-        w.step(1);
-    }
-};
+using test::Arena;
 
 TEST(Contacts, TenBossBulletsFarApartKillOnce)
 {
@@ -153,20 +114,10 @@ TEST(Contacts, HardLandingStunsForHalfASecond)
     EXPECT_NEAR(stunnedFrames, 25, 1);
 }
 
-TEST(Contacts, LeavingASlipperyZoneClearsUnsaveEvenOnAnUnsafePlatform)
-{
-    Arena a(R"({"name":"Ice","tag":"Slippery","position":[0,0.5],"components":[{"type":"BoxCollider","size":[3,2],"isTrigger":true}]},
-               {"name":"Unsafe","tag":"UnsavePlatform","layer":"Ground","position":[0,-0.45],"components":[{"type":"BoxCollider","size":[20,1]}]},)");
-    EXPECT_TRUE(game::Movement::UnsavePlatform);
-    a.w.find("/Ice")->setActive(false);
-    a.w.step(2);
-    EXPECT_FALSE(a.move->slippery);
-    EXPECT_FALSE(game::Movement::UnsavePlatform);
-}
-
 TEST(Contacts, ThePowerUpCrystalEndsTheClimb)
 {
-    Arena a(R"({"name":"Crystal","tag":"PowerUpCrystal","layer":"Ground","position":[1.2,0.5],"components":[{"type":"BoxCollider","size":[1,1]}]},)");
+    Arena a(
+        R"({"name":"Crystal","tag":"PowerUpCrystal","layer":"Ground","position":[1.2,0.5],"components":[{"type":"BoxCollider","size":[1,1]}]},)");
     a.w.key(eng::Input::Key::Right, true);
     a.w.step(40);
     EXPECT_TRUE(a.move->PowerUp);

@@ -104,9 +104,9 @@ TEST(TestWorld, ScriptedClimbStreamsTheRoomsAndFramesEachOne)
     }
     EXPECT_EQ(c.activeRoom(), kRooms - 1);
     EXPECT_GT(hero->position().y, 84.0f) << "on the top ledge";
-    // The last check ran in room 4: rooms 3 to 5 on, the rest off.
+    // The last check ran on entering room 5, the top one: rooms 4 and 5 on, the rest off.
     for (int n = 0; n < kRooms; ++n)
-        EXPECT_EQ(c.room(n, "Platforms")->activeSelf(), n >= 3) << "room " << n;
+        EXPECT_EQ(c.room(n, "Platforms")->activeSelf(), n >= 4) << "room " << n;
     EXPECT_EQ(level->CurrentMusic, "NoMusic") << "rooms 1 to 5 are the quiet zone";
 }
 

@@ -24,7 +24,8 @@ constexpr NumberRule kSeconds{0.0, kMaxEffectSeconds, false, "seconds"};
 constexpr NumberRule kPositiveSeconds{0.0, kMaxEffectSeconds, true, "seconds"};
 constexpr NumberRule kUnit{0.0, 1.0, false, ""};
 constexpr NumberRule kGain{0.0, 4.0, false, ""};
-constexpr NumberRule kPeak{0.0, 0.99, true, ""};
+// Every clip leaves 1 dB of headroom (0.891 is -1 dBFS): no baked sound or tune reaches full scale.
+constexpr NumberRule kPeak{0.0, 0.891, true, ""};
 constexpr NumberRule kToneHz{0.0, kNyquist, true, "Hz"};
 constexpr NumberRule kNoiseHz{0.0, kSampleRate, true, "Hz"};
 constexpr NumberRule kFilterHz{0.0, kNyquist, true, "Hz"};

@@ -109,7 +109,7 @@ TEST(RecipeAssets, EveryRecipeRendersAudiblyWithinItsLimits)
         const Recipe recipe = loadRecipe(asset.path().string());
         const std::vector<float>& samples = clipOf(asset.name);
         EXPECT_GT(rmsOf(samples), 0.002);
-        EXPECT_LT(peakOf(samples), 0.99);
+        EXPECT_LE(peakOf(samples), 0.8913) << "at most -1 dBFS";
         if (std::holds_alternative<TuneRecipe>(recipe)) {
             EXPECT_GE(secondsOf(samples), 8.0);
             EXPECT_LE(secondsOf(samples), 30.0);

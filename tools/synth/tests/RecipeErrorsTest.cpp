@@ -83,7 +83,7 @@ TEST(RecipeErrors, EachMistakeGivesItsOneLine)
         {R"({"version": 1, "kind": "effect", "loop": true, "voices": [{)" + kTone + "}]}",
          "Broken.json: length: missing, expected a number above 0 up to 10 (seconds)"},
         {R"({"version": 1, "kind": "effect", "peak": 1.5, "voices": [{)" + kTone + "}]}",
-         "Broken.json: peak: expected a number above 0 up to 0.99, got 1.5"},
+         "Broken.json: peak: expected a number above 0 up to 0.891, got 1.5"},
         {R"({"version": 1, "kind": "effect", "lenght": 1, "voices": [{)" + kTone + "}]}",
          "Broken.json: unknown field \"lenght\""},
         {tuneWith(R"({"a": {"instrument": "leed", "notes": "C4 . . . . . . . . . . . . . . ."}})",
