@@ -9,6 +9,8 @@
 #include "game/audio/SoundScript.h"
 #include "game/menu/ButtonUnlock.h"
 #include "game/menu/HatChoose.h"
+#include "game/menu/MenuFocus.h"
+#include "game/menu/MenuManager.h"
 #include "game/menu/ShowAchievement.h"
 #include "game/menu/TextLang.h"
 #include "game/menu/TextLanguageChanger.h"
@@ -67,6 +69,8 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<ButtonUnlock>();
     types.add<TextLang>();
     types.add<TextLanguageChanger>();
+    types.add<MenuManager>();
+    types.add<MenuFocus>();
 }
 
 void resetClassFlags()

@@ -63,7 +63,7 @@
 //   maps/world.tmj: layer "Props", object 12: property "target": no object with id 99
 #include "engine/assets/MapImporter.h"
 #include "engine/core/Layers.h"
-#include "engine/tiled/TiledMap.h"
+#include "engine/assets/TiledMap.h"
 
 #include <cstdint>
 #include <nlohmann/json.hpp>

@@ -185,6 +185,27 @@ language_of_the_texts)
   run "Resume" "LC_ALL=en_US.UTF-8 LANG=ru_RU.UTF-8" ""
   run "Resume" "LANG=de_DE.UTF-8" ""
   ;;
+menu_new_game)
+  # The front door: the game starts in the menu; New Game on an empty store reaches the world with
+  # the hero at the start; the next run offers Continue, which leads back to the run's place; New
+  # Game over that run asks first and, confirmed by keys, starts again at the start.
+  "$game" --headless --frames 400 --dt 0.02 --data-dir "$work/d" --input "$src/tests/scenarios/menu_new_game.script" \
+    --watch /LevelManager.active,/MenuManager.active,/Player.position,pref.float.LastX --trace "$work/t1.jsonl" >/dev/null || fail "first run exited $?"
+  head -n 1 "$work/t1.jsonl" | grep -q '"/LevelManager.active":null,"/MenuManager.active":true' || fail "did not start in the menu: $(head -n 1 "$work/t1.jsonl")"
+  grep -q '"/LevelManager.active":true,"/MenuManager.active":null,"/Player.position":\[-4.40000' "$work/t1.jsonl" || fail "the hero did not appear at the start"
+  last=$(tail -n 1 "$work/t1.jsonl")
+  x=$(printf '%s' "$last" | sed -n 's/.*"pref.float.LastX":\([-0-9.e]*\).*/\1/p')
+  awk -v x="$x" 'BEGIN { exit !(x > -3.5) }' || fail "the walk to the right was not stored: $last"
+  "$game" --headless --frames 200 --dt 0.02 --data-dir "$work/d" --input "$src/tests/scenarios/menu_continue.script" \
+    --watch /Canvas/Buttons/ContinueButton:Button.interactable,/Player.position --trace "$work/t2.jsonl" >/dev/null || fail "second run exited $?"
+  head -n 1 "$work/t2.jsonl" | grep -q '"/Canvas/Buttons/ContinueButton:Button.interactable":true' || fail "Continue is not offered"
+  px=$(tail -n 1 "$work/t2.jsonl" | sed -n 's/.*"\/Player.position":\[\([-0-9.e]*\),.*/\1/p')
+  awk -v a="$px" -v b="$x" 'BEGIN { d = a - b; exit !(d < 0.1 && d > -0.1) }' || fail "Continue did not lead back to x=$x: $(tail -n 1 "$work/t2.jsonl")"
+  "$game" --headless --frames 200 --dt 0.02 --data-dir "$work/d" --input "$src/tests/scenarios/menu_confirm_new_game.script" \
+    --watch /Canvas/ConfirmPanel.active,/Player.position --trace "$work/t3.jsonl" >/dev/null || fail "third run exited $?"
+  grep -q '"/Canvas/ConfirmPanel.active":true' "$work/t3.jsonl" || fail "New Game over a run did not ask"
+  tail -n 1 "$work/t3.jsonl" | grep -q '"/Player.position":\[-4.40000' || fail "the confirmed new game did not start at the start: $(tail -n 1 "$work/t3.jsonl")"
+  ;;
 assets_from_a_copy)
   # Every asset is read from the folder EMBERLEAP_ASSETS names: a copy of the game with no asset
   # folder beside it plays the test world from a copy of the assets, as it plays from the real ones.
