@@ -21,6 +21,11 @@
 #include "game/player/Movement.h"
 #include "game/player/TouchControls.h"
 #include "game/player/WalkingSound.h"
+#include "game/story/DialogueManager.h"
+#include "game/story/DialogueTrigger.h"
+#include "game/story/PortraitCharacter.h"
+#include "game/story/ShowButton.h"
+#include "game/story/TalkScript.h"
 #include "game/world/AutoPause.h"
 #include "game/world/BoundaryManager.h"
 #include "game/world/CameraFollow.h"
@@ -71,6 +76,13 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<TextLanguageChanger>();
     types.add<MenuManager>();
     types.add<MenuFocus>();
+    types.add<DialogueManager>();
+    types.add<DialogueTrigger>();
+    types.add<TalkScript>();
+    types.add<CatTutor>();
+    types.add<RezzettaScript>();
+    types.add<RealRezettaDialogue>();
+    types.add<ShowButton>();
 }
 
 void resetClassFlags()

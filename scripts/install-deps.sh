@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-unifont
   libgl1-mesa-dri libegl1 libgles2 libegl-dev libgles-dev xvfb
-  tiled clang-format sox
+  tiled clang-format sox vorbis-tools
 )
 
 missing=()

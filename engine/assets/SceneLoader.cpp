@@ -245,6 +245,26 @@ private:
         ctx_.base = &c->object();
         ctx_.where = file + ": " + c->object().path() + ": " + info.name + "." + field;
         std::string err;
+        // { "$file": "dialogue/tutor.json" }: the value is kept in a data file of its own (a
+        // character's lines), { "version": 1, "value": ... }.
+        if (v.is_object() && v.size() == 1 && v.contains("$file")) {
+            const std::string here = info.name + "." + field + ": ";
+            if (!v["$file"].is_string())
+                return fail(file, &c->object(),
+                            here + "$file: expected a file path, got " + detail::describeJson(v["$file"])),
+                       false;
+            const std::string dataFile = v["$file"].get<std::string>();
+            Json data;
+            if (!scene_.assets().readJson(dataFile, data, err))
+                return fail(file, &c->object(), here + err), false;
+            if (!data.is_object() || data.value("version", Json()) != Json(1) || !data.contains("value"))
+                return fail(file, &c->object(),
+                            here + dataFile + ": expected { \"version\": 1, \"value\": ... }"),
+                       false;
+            if (!f->set(c, data["value"], ctx_, err))
+                return fail(file, &c->object(), here + dataFile + ": " + err), false;
+            return true;
+        }
         if (!f->set(c, v, ctx_, err))
             return fail(file, &c->object(), info.name + "." + field + ": " + err), false;
         return true;

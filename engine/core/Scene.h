@@ -1,12 +1,14 @@
 #pragma once
 // The running scene: the object tree, the component lists, routines, time and the engine services.
 // It runs the frame steps 2 to 9 of the engine contract (the app adds platform events and drawing).
+#include "engine/core/ActivationScratch.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/RoutineRunner.h"
 #include "engine/core/SceneSystem.h"
 #include "engine/core/Time.h"
+#include "engine/core/TransformChanges.h"
 
 #include <array>
 #include <chrono>
@@ -49,6 +51,8 @@ public:
     LayerTable& layers() { return layers_; }
     RoutineRunner& routines() { return routines_; }
     FrameStats& stats() { return stats_; }
+    // Objects moved or re-layered by code (the physics world syncs only those of its static bodies).
+    TransformChanges& transformChanges() { return transformChanges_; }
 
     // Extra services by type (audio, advertising, platform), not owned.
     template <class T> void setService(T* s) { services_[typeid(T)] = s; }
@@ -157,6 +161,8 @@ private:
     std::vector<Delayed> delayed_;
     double physicsAccumulator_ = 0;
     std::vector<Object*> scratch_;
+    ActivationScratch activation_; // Object::setActive and setParent
+    TransformChanges transformChanges_;
 };
 
 template <class T> T* Scene::findObjectOfType() const

@@ -33,7 +33,6 @@
 #include "engine/physics/PhysicsSettings.h"
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class b2World;
@@ -45,6 +44,7 @@ struct b2Transform;
 namespace eng {
 
 class Object;
+class TransformChanges;
 class Collider;
 class Body2D;
 namespace detail {
@@ -64,7 +64,8 @@ struct RaycastHit {
 class PhysicsWorld : public SceneSystem {
 public:
     // Installed by installPhysics (engine/physics/PhysicsModule.h), which also names the scene's layers.
-    explicit PhysicsWorld(PhysicsSettings settings);
+    // `changes` (the scene's) says which objects code moved, so only their static bodies are synced.
+    PhysicsWorld(PhysicsSettings settings, TransformChanges& changes);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -135,6 +136,9 @@ private:
     void teleport(detail::Host& h, const detail::Pose2D& pose);
     void wakeAround(b2Body* body);
     void syncHosts();
+    void syncHost(detail::Host& h);
+    void queueStatics(Object& moved);
+    std::unique_ptr<detail::Host> newHost();
     void writeBack();
     // Box2D work first, events after: a batch delivers the events it raised when the outermost ends.
     void beginBatch() { ++batchDepth_; }
@@ -144,12 +148,15 @@ private:
     void queryShape(const b2Shape& probe, const b2Transform& xf, LayerMask mask, Visit visit) const;
 
     PhysicsSettings settings_;
+    TransformChanges& changes_;
     std::unique_ptr<detail::ContactTracker> tracker_;
     std::unique_ptr<LayerFilter> filter_;
     std::unique_ptr<b2World> world_;
-    std::vector<std::unique_ptr<detail::Host>> hosts_; // in creation order: deterministic sync
-    std::unordered_map<const Object*, detail::Host*> staticHosts_;
-    std::vector<Collider*> colliders_; // every created collider (the debug view)
+    std::vector<std::unique_ptr<detail::Host>> hosts_;      // in creation order: deterministic sync
+    std::vector<detail::Host*> bodies_;                     // the hosts of Body2Ds, in creation order
+    std::vector<std::unique_ptr<detail::Host>> spareHosts_; // released, kept for reuse
+    std::vector<detail::Host*> movedStatics_;               // scratch: static bodies under moved objects
+    std::vector<Collider*> colliders_;                      // every created collider (the debug view)
     std::vector<detail::Host*> movers_;
     std::vector<Collider*> scratch_;
     int batchDepth_ = 0;

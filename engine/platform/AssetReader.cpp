@@ -11,7 +11,7 @@ namespace {
 // or nothing it knows (then SDL looks for it, e.g. among the assets packed into an Android app).
 enum class Kind { Regular, Other, Unknown };
 
-Kind kindOf(const std::filesystem::path& file)
+Kind kindOf(const std::string& file)
 {
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0)
@@ -19,7 +19,7 @@ Kind kindOf(const std::filesystem::path& file)
     return S_ISREG(st.st_mode) ? Kind::Regular : Kind::Other;
 }
 
-template <class Buffer> bool readWhole(const std::filesystem::path& file, Buffer& out, std::string& error)
+template <class Buffer> bool readWhole(const std::string& file, Buffer& out, std::string& error)
 {
     RwPtr rw = AssetReader::openFile(file, error);
     if (!rw)
@@ -46,9 +46,9 @@ std::filesystem::path AssetReader::resolve(const std::string& path) const
 
 bool AssetReader::readText(const std::string& path, std::string& out, std::string& error) const
 {
-    const std::filesystem::path file = resolve(path);
+    const std::string file = resolve(path).string();
     if (!readFile(file, out, error)) {
-        error = file.string() + ": " + error;
+        error = file + ": " + error;
         return false;
     }
     return true;
@@ -72,7 +72,7 @@ bool AssetReader::readJson(const std::string& path, nlohmann::json& out, std::st
     return true;
 }
 
-bool AssetReader::isFile(const std::filesystem::path& file)
+bool AssetReader::isFile(const std::string& file)
 {
     switch (kindOf(file)) {
     case Kind::Regular:
@@ -85,7 +85,7 @@ bool AssetReader::isFile(const std::filesystem::path& file)
     return bool(RwPtr(SDL_RWFromFile(file.c_str(), "rb")));
 }
 
-RwPtr AssetReader::openFile(const std::filesystem::path& file, std::string& error)
+RwPtr AssetReader::openFile(const std::string& file, std::string& error)
 {
     if (kindOf(file) == Kind::Other) {
         error = "not a regular file";
@@ -108,12 +108,12 @@ RwPtr AssetReader::openFile(const std::filesystem::path& file, std::string& erro
     return rw;
 }
 
-bool AssetReader::readFile(const std::filesystem::path& file, std::string& out, std::string& error)
+bool AssetReader::readFile(const std::string& file, std::string& out, std::string& error)
 {
     return readWhole(file, out, error);
 }
 
-bool AssetReader::readFile(const std::filesystem::path& file, std::vector<uint8_t>& out, std::string& error)
+bool AssetReader::readFile(const std::string& file, std::vector<uint8_t>& out, std::string& error)
 {
     return readWhole(file, out, error);
 }

@@ -35,19 +35,20 @@ public:
     // The file of an asset path.
     std::filesystem::path resolve(const std::string& path) const;
     // Whether the asset exists as a readable regular file.
-    bool exists(const std::string& path) const { return isFile(resolve(path)); }
+    bool exists(const std::string& path) const { return isFile(resolve(path).string()); }
     // Reads a whole asset; false with one line ("<file>: cannot open the file").
     bool readText(const std::string& path, std::string& out, std::string& error) const;
     // Reads and parses a JSON asset; false with one line
     // ("<path>: not valid JSON: parse error at line 3, column 7: ...").
     bool readJson(const std::string& path, nlohmann::json& out, std::string& error) const;
 
-    static bool isFile(const std::filesystem::path& file);
+    // Files as they stand (no allocation: streams open while the game plays).
+    static bool isFile(const std::string& file);
     // Opens a file for reading in pieces (streamed sound); null with a reason.
-    static RwPtr openFile(const std::filesystem::path& file, std::string& error);
+    static RwPtr openFile(const std::string& file, std::string& error);
     // Reads a whole file; false with a reason.
-    static bool readFile(const std::filesystem::path& file, std::string& out, std::string& error);
-    static bool readFile(const std::filesystem::path& file, std::vector<uint8_t>& out, std::string& error);
+    static bool readFile(const std::string& file, std::string& out, std::string& error);
+    static bool readFile(const std::string& file, std::vector<uint8_t>& out, std::string& error);
 
 private:
     std::filesystem::path root_;

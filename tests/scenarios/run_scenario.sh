@@ -206,6 +206,25 @@ menu_new_game)
   grep -q '"/Canvas/ConfirmPanel.active":true' "$work/t3.jsonl" || fail "New Game over a run did not ask"
   tail -n 1 "$work/t3.jsonl" | grep -q '"/Player.position":\[-4.40000' || fail "the confirmed new game did not start at the start: $(tail -n 1 "$work/t3.jsonl")"
   ;;
+world_tutor)
+  # The tutor's lesson opens when the hero walks up, holds the hero while it runs, closes, and is
+  # never offered again, also after a restart; in Russian with --lang ru.
+  watch=/Canvas/DialoguePanel.active,/Player:Movement.Stunned,/Canvas/DialoguePanel/Text:Text.text,pref.int.TutorCompleted
+  run() { # language, data folder, frames, trace
+    "$game" --headless --scene world --lang "$1" --frames "$3" --dt 0.02 --ads never --data-dir "$work/$2" \
+      --input "$src/tests/scenarios/world_tutor_walk.script" --watch "$watch" --trace "$work/$4" >/dev/null || fail "$4: exited $?"
+  }
+  run en en 3400 en1.jsonl
+  head -n 30 "$work/en1.jsonl" | grep -q '"/Canvas/DialoguePanel.active":true' && fail "the panel opened before the hero walked up"
+  grep -q '"/Canvas/DialoguePanel.active":true,.*"/Player:Movement.Stunned":true' "$work/en1.jsonl" || fail "the hero was not held during the lesson"
+  grep -q 'Hold jump to crouch and gather your spark.' "$work/en1.jsonl" || fail "no English lesson"
+  tail -n 1 "$work/en1.jsonl" | grep -q '"/Canvas/DialoguePanel.active":false,.*"/Player:Movement.Stunned":false,.*"pref.int.TutorCompleted":1' \
+    || fail "the lesson did not end: $(tail -n 1 "$work/en1.jsonl")"
+  run en en 400 en2.jsonl
+  grep -q '"/Canvas/DialoguePanel.active":true' "$work/en2.jsonl" && fail "the tutor talked again after a restart"
+  run ru ru 1200 ru.jsonl
+  grep -q 'Зажми прыжок' "$work/ru.jsonl" || fail "no Russian lesson"
+  ;;
 assets_from_a_copy)
   # Every asset is read from the folder EMBERLEAP_ASSETS names: a copy of the game with no asset
   # folder beside it plays the test world from a copy of the assets, as it plays from the real ones.

@@ -19,6 +19,7 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 ROOMS_FILE = Path(__file__).with_name("rooms.txt")
+PREFABS_FILE = Path(__file__).with_name("prefabs.txt")
 MAP_FILE = ROOT / "assets/maps/world.tmj"
 DOC_FILE = ROOT / "docs/world.md"
 SPRITES = ROOT / "assets/sprites"
@@ -102,6 +103,35 @@ def read_rooms(path):
     return zones, rooms
 
 
+def read_prefabs(path):
+    """The marker-to-prefab table: marker name -> (prefab, [(property, value)])."""
+    table = {}
+    for n, raw in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        line = raw.split("#", 1)[0].strip()
+        if not line:
+            continue
+        where = f"{path.name}:{n}"
+        marker, *rest = line.split()
+        if not rest:
+            fail(f"{where}: expected: MARKER PREFAB [property=value ...]")
+        if marker in table:
+            fail(f"{where}: marker {marker} is listed twice")
+        props = []
+        for item in rest[1:]:
+            name, eq, text = item.partition("=")
+            if not eq or not name:
+                fail(f"{where}: '{item}' is not property=value")
+            try:
+                value = json.loads(text)
+            except ValueError:
+                value = text
+            if type(value) not in (bool, int, float, str):
+                fail(f"{where}: {name}: expected a bool, a number or a text, got '{text}'")
+            props.append((name, value))
+        table[marker] = (rest[0], props)
+    return table
+
+
 def zone_of(zones, n):
     for z in zones:
         if z["first"] <= n <= z["last"]:
@@ -150,7 +180,7 @@ def prop(name, value):
     return {"name": name, "type": kind, "value": value}
 
 
-def build_map(zones, rooms):
+def build_map(zones, rooms, prefabs):
     grid = world_grid(rooms)
     height = len(grid)
     rng = random.Random(7)
@@ -221,8 +251,8 @@ def build_map(zones, rooms):
         obj_id[0] += 1
         return o
 
-    def point(name, x, y, props=None):
-        o = {"height": 0, "id": obj_id[0], "name": name, "point": True, "rotation": 0, "type": "",
+    def point(name, x, y, props=None, cls=""):
+        o = {"height": 0, "id": obj_id[0], "name": name, "point": True, "rotation": 0, "type": cls,
              "visible": True, "width": 0, "x": round(px_x(x), 4), "y": round(px_y(y, height), 4)}
         if props:
             o["properties"] = props
@@ -263,7 +293,10 @@ def build_map(zones, rooms):
                 if ch.islower():
                     r = room.number * ROWS + rr
                     for name in room.markers[ch]:
-                        marker_objs.append(point(name, ORIGIN_X + (c + 0.5) * TILE, ORIGIN_Y + r * TILE))
+                        # A marker of the prefab table becomes an instance of its prefab.
+                        cls, overrides = prefabs.get(name, ("", []))
+                        props = [prop(k, v) for k, v in overrides] or None
+                        marker_objs.append(point(name, ORIGIN_X + (c + 0.5) * TILE, ORIGIN_Y + r * TILE, props, cls))
     # The boss block's two places: where it waits (left of the shaft) and where it stops (x = 0),
     # in the two room heights above the last room; the lair's camera boxes come with the block.
     top = ROOM0_BOTTOM + ROOM_H * len(rooms)
@@ -436,7 +469,14 @@ def main():
     ap.add_argument("--tiles", action="store_true", help="write the tile pictures for Tiled")
     args = ap.parse_args()
     zones, rooms = read_rooms(ROOMS_FILE)
-    tmj = build_map(zones, rooms)
+    prefabs = read_prefabs(PREFABS_FILE)
+    placed = {name for room in rooms for names in room.markers.values() for name in names}
+    for marker, (prefab, _) in prefabs.items():
+        if marker not in placed:
+            fail(f"{PREFABS_FILE.name}: marker {marker} is in no room of {ROOMS_FILE.name}")
+        if not (ROOT / "assets/prefabs" / f"{prefab}.json").exists():
+            fail(f"{PREFABS_FILE.name}: {marker}: no prefab assets/prefabs/{prefab}.json")
+    tmj = build_map(zones, rooms, prefabs)
     MAP_FILE.write_text(map_text(tmj), encoding="utf-8")
     update_doc(zones, rooms)
     if args.tiles:

@@ -149,10 +149,33 @@ const Broken kBroken[] = {
     {"missing_prefab", R"({"version":1,"objects":[{"name":"A"},{"prefab":"prefabs/none.json"}]})",
      "bad.json: /: prefab: " EMBERLEAP_ASSET_DIR "/prefabs/none.json: cannot open the file"},
     {"unknown_key", R"({"version":1,"objects":[{"name":"A","colour":1}]})", "bad.json: /A: unknown key \"colour\""},
+    {"missing_field_file", R"({"version":1,"objects":[{"name":"A","components":[{"type":"Everything","entries":{"$file":"none.json"}}]}]})",
+     "bad.json: /A: Everything.entries: " EMBERLEAP_ASSET_DIR "/none.json: cannot open the file"},
+    {"field_file_without_version",
+     R"({"version":1,"objects":[{"name":"A","components":[{"type":"Everything","entries":{"$file":")" EMBERLEAP_FIXTURES_DIR
+     R"(/field_no_version.json"}}]}]})",
+     "bad.json: /A: Everything.entries: " EMBERLEAP_FIXTURES_DIR "/field_no_version.json: expected { \"version\": 1, \"value\": ... }"},
+    {"bad_value_in_field_file",
+     R"({"version":1,"objects":[{"name":"A","components":[{"type":"Everything","entries":{"$file":")" EMBERLEAP_FIXTURES_DIR
+     R"(/field_bad_entry.json"}}]}]})",
+     "bad.json: /A: Everything.entries: " EMBERLEAP_FIXTURES_DIR "/field_bad_entry.json: [0]: Entry has no field \"nam\""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenScene, ::testing::ValuesIn(kBroken),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SceneData, AFieldValueFromADataFileOfItsOwn)
+{
+    test::TestWorld w(reg);
+    ASSERT_TRUE(w.load(R"({"version":1,"objects":[{"name":"A","components":[{"type":"Everything",
+        "entries":{"$file":")" EMBERLEAP_FIXTURES_DIR R"(/field_entries.json"}}]}]})"));
+    const auto* e = w.find("/A")->getComponent<Everything>();
+    ASSERT_EQ(e->entries.size(), 2u);
+    EXPECT_EQ(e->entries[0].name, "rain");
+    EXPECT_FLOAT_EQ(e->entries[0].volume, 0.5f);
+    EXPECT_EQ(e->entries[1].name, "wind");
+    EXPECT_FLOAT_EQ(e->entries[1].volume, 0.75f);
+}
 
 TEST(SceneData, AsyncLoadReportsProgressThenSwitches)
 {

@@ -82,7 +82,7 @@ TEST(AssetReader, streamsOpenThroughTheSameChecks)
     test::TempFolder dir;
     test::writeText(dir / "clip.wav", "RIFF");
     std::string error;
-    eng::RwPtr rw = eng::AssetReader::openFile(dir / "clip.wav", error);
+    eng::RwPtr rw = eng::AssetReader::openFile((dir / "clip.wav").string(), error);
     ASSERT_TRUE(rw) << error;
     EXPECT_EQ(SDL_RWsize(rw.get()), 4);
     EXPECT_FALSE(eng::AssetReader::openFile("/dev/zero", error));

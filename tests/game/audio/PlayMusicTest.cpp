@@ -15,7 +15,7 @@ namespace {
 
 const char* kScene = R"({"version":1,"objects":[
     {"name":"Audio","components":[{"type":"AudioManager","MusicMixerGroup":"music",
-        "musics":[{"name":"Level1","clip":"music/Level1.wav","loop":true}]}]},
+        "musics":[{"name":"Level1","clip":"music/Level1.ogg","loop":true}]}]},
     {"name":"Zone","components":[{"type":"BoxCollider","isTrigger":true,"size":[4,4]},
         {"type":"PlayMusic","audioMixer":"settings/mixer.json","Musics":"/Audio"}]},
     {"name":"Hero","tag":"Player","position":[20,0],"components":[{"type":"Body2D","gravityScale":0},

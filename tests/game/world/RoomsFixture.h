@@ -19,7 +19,7 @@ namespace test {
 inline nlohmann::json musicEntry(const std::string& name)
 {
     return {{"name", name},
-            {"clip", "music/" + name + ".wav"},
+            {"clip", "music/" + name + ".ogg"},
             {"loop", true},
             {"volumeVariance", 0},
             {"pitchVariance", 0}};
