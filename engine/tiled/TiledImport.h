@@ -62,8 +62,8 @@
 // Every error is one line naming the map, the layer and the object id:
 //   maps/world.tmj: layer "Props", object 12: property "target": no object with id 99
 #include "engine/assets/MapImporter.h"
-#include "engine/core/Layers.h"
 #include "engine/assets/TiledMap.h"
+#include "engine/core/Layers.h"
 
 #include <cstdint>
 #include <nlohmann/json.hpp>

@@ -5,7 +5,10 @@
 
 namespace test {
 
-void DemoTicker::onStart() { startRoutine(Tick()); }
+void DemoTicker::onStart()
+{
+    startRoutine(Tick());
+}
 
 eng::Routine DemoTicker::Tick()
 {
@@ -18,6 +21,9 @@ eng::Routine DemoTicker::Tick()
     }
 }
 
-void DemoTicker::ResetTicks() { ticks = 0; }
+void DemoTicker::ResetTicks()
+{
+    ticks = 0;
+}
 
 } // namespace test

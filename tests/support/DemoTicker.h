@@ -1,6 +1,7 @@
 #pragma once
-// A tiny demonstration component for test fixtures (not part of the game): every `interval` seconds of game time a routine adds 1
-// to the progress key `key` and moves the first active object tagged `targetTag` up by `step`.
+// A tiny demonstration component for test fixtures (not part of the game): every `interval` seconds of game
+// time a routine adds 1 to the progress key `key` and moves the first active object tagged `targetTag` up by
+// `step`.
 #include "engine/core/Describe.h"
 
 #include <string>
