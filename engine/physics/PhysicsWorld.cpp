@@ -195,6 +195,13 @@ void PhysicsWorld::detachCollider(Collider& c)
     endBatch();
 }
 
+void PhysicsWorld::reserveSpares()
+{
+    // Every live host may come back as a spare when its room switches off: room for all of them is
+    // made while hosts are created (at load), so releasing one never grows the list in play.
+    spareHosts_.reserve(hosts_.size() + spareHosts_.size());
+}
+
 std::unique_ptr<Host> PhysicsWorld::newHost()
 {
     // Rooms switch on and off in steady play: their hosts are reused, not allocated anew.
@@ -222,6 +229,7 @@ Host& PhysicsWorld::staticHostFor(Object& o)
     h->body = world_->CreateBody(&def);
     Host& ref = *h;
     hosts_.push_back(std::move(h));
+    reserveSpares();
     return ref;
 }
 
@@ -419,6 +427,7 @@ void PhysicsWorld::addBody(Body2D& b)
     def.userData.pointer = reinterpret_cast<uintptr_t>(&h);
     h.body = world_->CreateBody(&def);
     hosts_.push_back(std::move(owned));
+    reserveSpares();
     bodies_.push_back(&h);
     b.host_ = &h;
     applyMass(h);

@@ -126,6 +126,7 @@ private:
     Body2D* nearestBody(const Object& o, const Body2D* skip) const;
     detail::Host& staticHostFor(Object& o);
     void releaseHost(detail::Host* h);
+    void reserveSpares();
     detail::Pose2D frameFor(const Collider& c, const detail::Host& h, Vec2 hostScale,
                             bool* below = nullptr) const;
     void createFixtures(Collider& c, detail::Host& h);
