@@ -69,7 +69,7 @@ bool AdSettings::load(const AssetReader& assets, AdSettings& out, std::string& e
     Json doc;
     try {
         doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
         return fail(error, std::string("not valid JSON (") + e.what() + ")");
     }
     AdSettings parsed;
