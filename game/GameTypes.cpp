@@ -9,7 +9,6 @@
 #include "game/audio/SoundScript.h"
 #include "game/boss/CatMov.h"
 #include "game/boss/OpenBossRoom.h"
-#include "game/demo/DemoTicker.h"
 #include "game/menu/ButtonUnlock.h"
 #include "game/menu/HatChoose.h"
 #include "game/menu/MenuFocus.h"
@@ -51,7 +50,6 @@ namespace game {
 
 void registerGameTypes(eng::TypeRegistry& types)
 {
-    types.add<DemoTicker>();
     types.add<AudioManager>();
     types.add<MainMenuSounds>();
     types.add<Collision>();

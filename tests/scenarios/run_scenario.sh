@@ -285,6 +285,23 @@ world_tutor)
   run ru ru 1200 ru.jsonl
   grep -q 'Зажми прыжок' "$work/ru.jsonl" || fail "no Russian lesson"
   ;;
+assets_from_a_copy)
+  # Every asset is read from the folder EMBERLEAP_ASSETS names: a copy of the game with no asset
+  # folder beside it plays the test world from a copy of the assets, as it plays from the real ones.
+  mkdir -p "$work/bin" "$work/run" && cp "$game" "$work/bin/emberleap" && cp -r "$EMBERLEAP_ASSETS" "$work/copy"
+  args=(--headless --scene testworld --frames 120 --dt 0.02 --seed 3 --ads never --watch /Player.position,time.scale)
+  "$game" "${args[@]}" --data-dir "$work/d1" --trace "$work/real.jsonl" >/dev/null || fail "the real assets: exited $?"
+  (cd "$work/run" && EMBERLEAP_ASSETS="$work/copy" "$work/bin/emberleap" "${args[@]}" --data-dir "$work/d2" \
+    --trace "$work/copy.jsonl" >/dev/null) || fail "the copy: exited $?"
+  [ "$(wc -l < "$work/copy.jsonl")" -eq 120 ] || fail "expected 120 trace lines from the copy"
+  cmp -s "$work/real.jsonl" "$work/copy.jsonl" || fail "the copy plays differently from the real assets"
+  (cd "$work/run" && EMBERLEAP_ASSETS="$work/nothing" "$work/bin/emberleap" --headless --frames 1 --scene testworld \
+    --data-dir "$work/d3" >/dev/null 2>&1) && fail "ran with no assets at all"
+  # Only regular files are read: a device named as the scene fails at once, with one line.
+  out=$(timeout 20 "$game" --headless --frames 1 --data-dir "$work/d4" --scene /dev/zero 2>&1); got=$?
+  [ "$got" -eq 3 ] || fail "--scene /dev/zero exited $got, expected 3: $out"
+  [ "$(printf '%s\n' "$out" | grep -c .)" -eq 1 ] || fail "--scene /dev/zero printed: $out"
+  ;;
 *) fail "unknown scenario" ;;
 esac
 echo "scenario $name: ok"
