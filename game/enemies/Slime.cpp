@@ -14,6 +14,7 @@
 #include "game/menu/ShowAchievement.h"
 #include "game/world/ProgressKeys.h"
 
+#include <algorithm>
 #include <string>
 
 namespace game {
@@ -69,7 +70,7 @@ void SlimeAttack::onStart()
 
 void SlimeAttack::onEnable()
 {
-    // An attack cut short by the room switching off runs its full length again.
+    // An attack cut short by the room switching off ends when it would have ended.
     if (attacking_)
         startRoutine(StopAttack());
 }
@@ -107,6 +108,7 @@ void SlimeAttack::update()
         nextFire = time().time() + fireRate;
         if (eng::SoundSource* source = SlimeSwallowSource.get())
             source->play();
+        attackEnds_ = time().time() + kAttackLength;
         startRoutine(StopAttack());
     }
     if (isDead())
@@ -116,7 +118,7 @@ void SlimeAttack::update()
 eng::Routine SlimeAttack::StopAttack()
 {
     attacking_ = true;
-    co_await eng::wait(kAttackLength);
+    co_await eng::wait(std::max(0.0, attackEnds_ - time().time()));
     stopSound();
     setDust(false);
     if (eng::Animator* a = animSlime.get())

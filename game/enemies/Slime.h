@@ -63,6 +63,7 @@ private:
     float fireRate = 10;
     double nextFire = 0;
     bool attacking_ = false; // StopAttack is running: run it again if a room switch cut it
+    double attackEnds_ = 0;  // game-clock time at which the running attack ends
 };
 
 } // namespace game
