@@ -71,6 +71,7 @@ int main(int argc, char** argv)
     config.windowWidth = opts->windowWidth;
     config.windowHeight = opts->windowHeight;
     config.fullscreen = opts->fullscreen;
+    config.catchQuitSignals = true;
 
     eng::Engine engine(config);
     if (!engine.init(game::registerGameTypes, error)) {
@@ -93,6 +94,8 @@ int main(int argc, char** argv)
         }
     }
 
+    // Headless and fixed-step runs repeat frame for frame, so their scene loads take fixed frames.
+    engine.scenes().setWaitForReads(!frontend || opts->dt > 0);
     if (!engine.scenes().loadNow(opts->scene.empty() ? "0" : opts->scene, error)) {
         std::fprintf(stderr, "emberleap: %s\n", error.c_str());
         return kExitBadAsset;

@@ -16,6 +16,8 @@
 #include "game/enemies/SpikePatrol.h"
 #include "game/menu/ButtonUnlock.h"
 #include "game/menu/HatChoose.h"
+#include "game/menu/MenuFocus.h"
+#include "game/menu/MenuManager.h"
 #include "game/menu/ShowAchievement.h"
 #include "game/menu/TextLang.h"
 #include "game/menu/TextLanguageChanger.h"
@@ -31,12 +33,14 @@
 #include "game/story/PortraitCharacter.h"
 #include "game/story/ShowButton.h"
 #include "game/story/TalkScript.h"
+#include "game/world/AutoPause.h"
 #include "game/world/BoundaryManager.h"
 #include "game/world/CameraFollow.h"
 #include "game/world/CheckPlayerPos.h"
 #include "game/world/DeadStats.h"
 #include "game/world/FinalStats.h"
 #include "game/world/LevelManager.h"
+#include "game/world/PauseWhileOpen.h"
 #include "game/world/SaveDisable.h"
 #include "game/world/SavePoint.h"
 #include "game/world/TestCamera.h"
@@ -69,6 +73,8 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<TimerCountdown>();
     types.add<SavePoint>();
     types.add<SaveDisable>();
+    types.add<AutoPause>();
+    types.add<PauseWhileOpen>();
     types.add<DeadStats>();
     types.add<FinalStats>();
     types.add<ShowAchievement>();
@@ -76,6 +82,8 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<ButtonUnlock>();
     types.add<TextLang>();
     types.add<TextLanguageChanger>();
+    types.add<MenuManager>();
+    types.add<MenuFocus>();
     types.add<DialogueManager>();
     types.add<DialogueTrigger>();
     types.add<TalkScript>();

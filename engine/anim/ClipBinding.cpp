@@ -48,59 +48,106 @@ void ClipBinding::warn(const Bound& b, const char* what, const std::string& deta
 
 void ClipBinding::bind(const AnimationClip* clip, Object& root, WarnOnce* warnings)
 {
+    // Binding the same clip again (the object switched off and on) keeps the decoded keys.
+    const size_t tracks = clip ? clip->tracks.size() : 0;
+    if (clip != clip_ || bound_.size() != tracks) {
+        bound_.clear();
+        bound_.resize(tracks);
+    }
     clip_ = clip;
     root_ = &root;
-    bound_.clear();
-    if (!clip)
+    for (size_t i = 0; i < tracks; ++i)
+        bindTrack(bound_[i], clip->tracks[i], root, root.scene(), warnings);
+}
+
+void ClipBinding::bindTrack(Bound& b, const ClipTrack& t, Object& root, Scene& scene, WarnOnce* warnings)
+{
+    b.track = &t;
+    b.object.reset();
+    b.component.reset();
+    b.field = nullptr;
+    b.linear = false;
+    b.idle = false;
+    b.lastKey = -1;
+    b.written = false;
+    Object* o = t.path.empty() ? &root : root.find(t.path);
+    if (!o) {
+        b.idle = true;
+        warn(b, "bind", "no child \"" + t.path + "\"", warnings);
         return;
-    for (const ClipTrack& t : clip->tracks) {
-        Bound& b = bound_.emplace_back();
-        b.track = &t;
-        Object* o = t.path.empty() ? &root : root.find(t.path);
-        if (!o) {
-            b.idle = true;
-            warn(b, "bind", "no child \"" + t.path + "\"", warnings);
-            continue;
-        }
-        b.object = o;
-        b.linear = t.interp == ClipTrack::Interp::Linear && t.width > 0;
-        if (t.component.empty())
-            continue;
-        Component* c = o->getComponentByTypeName(t.component);
-        if (!c) {
-            b.idle = true;
-            warn(b, "bind", o->path() + " has no " + t.component, warnings);
-            continue;
-        }
-        b.component = c;
-        if (t.target == ClipTrack::Target::Enabled)
-            continue;
-        b.field = c->typeInfo().field(t.field);
-        if (!b.field || b.field->readOnly) {
-            b.idle = true;
-            warn(b, "bind",
-                 t.component + (b.field ? " field \"" + t.field + "\" is read-only"
-                                        : " has no field \"" + t.field + "\""),
-                 warnings);
-            continue;
-        }
-        if (t.target == ClipTrack::Target::FieldAlpha) {
-            if (b.field->typeName != "colour") {
-                b.idle = true;
-                warn(b, "bind", "\"" + t.field + "\" is a " + b.field->typeName + ", not a colour", warnings);
-            }
-            continue;
-        }
-        // Whole numbers, names and switches step; the file may still ask for blending explicitly.
-        b.linear =
-            t.width > 0 && (t.interpGiven ? t.interp == ClipTrack::Interp::Linear : blendable(*b.field));
-        if (b.linear) {
-            if (t.width == 1)
-                b.scratch = 0.0f;
-            else
-                b.scratch = Json(Json::array_t(size_t(t.width), Json(0.0f)));
-        }
     }
+    b.object = o;
+    b.linear = t.interp == ClipTrack::Interp::Linear && t.width > 0;
+    if (t.component.empty())
+        return;
+    Component* c = o->getComponentByTypeName(t.component);
+    if (!c) {
+        b.idle = true;
+        warn(b, "bind", o->path() + " has no " + t.component, warnings);
+        return;
+    }
+    b.component = c;
+    if (t.target == ClipTrack::Target::Enabled)
+        return;
+    b.field = c->typeInfo().field(t.field);
+    if (!b.field || b.field->readOnly) {
+        b.idle = true;
+        warn(b, "bind",
+             t.component +
+                 (b.field ? " field \"" + t.field + "\" is read-only" : " has no field \"" + t.field + "\""),
+             warnings);
+        return;
+    }
+    if (t.target == ClipTrack::Target::FieldAlpha) {
+        if (b.field->typeName != "colour") {
+            b.idle = true;
+            warn(b, "bind", "\"" + t.field + "\" is a " + b.field->typeName + ", not a colour", warnings);
+        } else if (!b.colour) {
+            b.colour = std::make_unique<TypedFieldValue<Color>>();
+        }
+        return;
+    }
+    // Whole numbers, names and switches step; the file may still ask for blending explicitly.
+    b.linear = t.width > 0 && (t.interpGiven ? t.interp == ClipTrack::Interp::Linear : blendable(*b.field));
+    if (b.linear) {
+        if (t.width == 1)
+            b.scratch = 0.0f;
+        else if (!b.scratch.is_array() || b.scratch.size() != size_t(t.width))
+            b.scratch = Json(Json::array_t(size_t(t.width), Json(0.0f)));
+        return;
+    }
+    if (t.width == 0 && !decodeKeys(b, *c, scene, warnings))
+        b.idle = true;
+}
+
+bool ClipBinding::decodeKeys(Bound& b, Component& c, Scene& scene, WarnOnce* warnings)
+{
+    const ClipTrack& t = *b.track;
+    if (b.keysField == b.field && b.keysOf == &c && b.keys.size() == t.values.size())
+        return true;
+    b.keys.clear();
+    b.keysOf.reset();
+    b.keysField = nullptr;
+    // A ref names an object of the running scene, which may come and go: it is looked up at each write.
+    if (b.field->typeName == "object ref" || b.field->typeName == "component ref")
+        return true;
+    ClipLoadContext ctx(scene);
+    b.keys.reserve(t.values.size());
+    for (const Json& v : t.values) {
+        std::string err;
+        std::unique_ptr<FieldValue> value = b.field->decode(&c, v, ctx, err);
+        if (!value) {
+            b.keys.clear();
+            warn(b, "set",
+                 t.component + "." + t.field + ": " + (err.empty() ? "the value does not fit" : err),
+                 warnings);
+            return false;
+        }
+        b.keys.push_back(std::move(value));
+    }
+    b.keysOf = &c;
+    b.keysField = b.field;
+    return true;
 }
 
 void ClipBinding::apply(float t, bool force, Scene& scene, WarnOnce* warnings)
@@ -169,20 +216,20 @@ void ClipBinding::write(Bound& b, const float* v, int key, Scene& scene, WarnOnc
     Component* c = b.component.get();
     if (!c)
         return;
+    if (tr.target == ClipTrack::Target::FieldAlpha) {
+        b.field->read(c, *b.colour);
+        static_cast<TypedFieldValue<Color>&>(*b.colour).value.a = v[0];
+        b.field->assign(c, *b.colour);
+        return;
+    }
+    if (key >= 0 && size_t(key) < b.keys.size()) {
+        b.field->assign(c, *b.keys[size_t(key)]);
+        return;
+    }
     ClipLoadContext ctx(scene);
     std::string err;
     bool ok = false;
-    if (tr.target == ClipTrack::Target::FieldAlpha) {
-        // Known limit: reading the colour back builds a JSON value, so an alpha fade allocates while it runs.
-        Json colour = b.field->get(c);
-        if (colour.is_array() && colour.size() >= 3) {
-            if (colour.size() == 3)
-                colour.push_back(v[0]);
-            else
-                colour[3] = v[0];
-            ok = b.field->set(c, colour, ctx, err);
-        }
-    } else if (key >= 0) {
+    if (key >= 0) {
         ok = b.field->set(c, tr.values[size_t(key)], ctx, err);
     } else {
         if (tr.width == 1)

@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 namespace eng {
 
@@ -78,12 +79,38 @@ public:
         return Asset<T>(std::move(asset), path);
     }
     void clearCache() { cache_.clear(); }
+    bool isCached(const std::type_index& type, const std::string& path) const
+    {
+        return cache_.count(std::make_pair(type, path)) != 0;
+    }
+
+    // Background loading. Assets whose path starts with `prefix` and ends with `suffix` may be read
+    // and decoded on a worker thread by loader T (which must not touch the scene or the GL context).
+    template <class T> void allowBackgroundLoad(std::string prefix, std::string suffix)
+    {
+        background_.push_back(BackgroundRule{std::move(prefix), std::move(suffix), typeid(T)});
+    }
+    // The background rule's asset type for a path, or null when the path has none.
+    const std::type_index* backgroundType(const std::string& path) const;
+    // Loads an asset of a registered type by its type id (the worker's side of background loading).
+    bool loadAny(const std::type_index& type, const std::string& path, std::string& error);
+    // A database for one worker thread: the same folder, loaders and rules, and a copy of what is
+    // cached now. Make it on the main thread; the worker then uses only its copy.
+    std::unique_ptr<AssetDatabase> workerCopy() const;
+    // Takes over the assets a worker copy loaded that this database lacks (main thread, after the
+    // worker has finished).
+    void adoptCache(const AssetDatabase& worker);
 
 private:
     using AnyLoader =
         std::function<std::shared_ptr<const void>(AssetDatabase&, const std::string&, std::string&)>;
+    struct BackgroundRule {
+        std::string prefix, suffix;
+        std::type_index type;
+    };
     std::filesystem::path root_;
     std::map<std::type_index, AnyLoader> loaders_;
+    std::vector<BackgroundRule> background_;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> cache_;
 };
 

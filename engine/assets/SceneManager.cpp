@@ -1,6 +1,7 @@
 #include "engine/assets/SceneManager.h"
 
 #include "engine/assets/SceneLoader.h"
+#include "engine/assets/SceneReadJob.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
@@ -11,6 +12,8 @@
 namespace eng {
 
 SceneManager::SceneManager(Scene& scene) : scene_(scene) {}
+
+SceneManager::~SceneManager() = default;
 
 bool SceneManager::loadBuildList(std::string& error)
 {
@@ -108,17 +111,68 @@ void SceneManager::loadScene(const std::string& sceneName)
 
 const AsyncLoad& SceneManager::loadSceneAsync(int index)
 {
-    async_ = AsyncLoad{};
-    if (index < 0 || index >= buildCount()) {
-        Log::error("scene index " + std::to_string(index) + " is not in the build list");
-        async_.isDone = true;
-        async_.progress = 1;
+    if (stage_ != Stage::None) {
+        Log::warning("scene index " + std::to_string(index) +
+                     ": another scene is loading; the request is ignored");
         return async_;
     }
-    asyncFile_ = build_[size_t(index)];
+    async_ = AsyncLoad{};
+    if (index < 0 || index >= buildCount()) {
+        failAsync("scene index " + std::to_string(index) + " is not in the build list");
+        return async_;
+    }
+    job_ = std::make_unique<SceneReadJob>(scene_.assets(), build_[size_t(index)]);
     asyncIndex_ = index;
-    stage_ = Stage::Read;
+    stage_ = Stage::Reading;
     return async_;
+}
+
+void SceneManager::failAsync(const std::string& error)
+{
+    Log::error(error);
+    async_.failed = true;
+    async_.error = error;
+    async_.isDone = true;
+    stage_ = Stage::None;
+    job_.reset();
+}
+
+void SceneManager::advanceAsync()
+{
+    switch (stage_) {
+    case Stage::None:
+        break;
+    case Stage::Reading:
+        if (waitForReads_)
+            job_->wait();
+        async_.progress = job_->progress();
+        if (!job_->isFinished())
+            break;
+        job_->wait();
+        if (!job_->ok()) {
+            failAsync(job_->error());
+            break;
+        }
+        scene_.assets().adoptCache(job_->assets());
+        async_.progress = SceneReadJob::kReadShare;
+        stage_ = Stage::Read;
+        break;
+    case Stage::Read:
+        stage_ = Stage::Switch;
+        break;
+    case Stage::Switch: {
+        std::string error;
+        std::unique_ptr<SceneReadJob> job = std::move(job_);
+        stage_ = Stage::None;
+        if (!switchTo(job->file(), asyncIndex_, job->document(), error)) {
+            failAsync(error);
+            break;
+        }
+        async_.progress = 1;
+        async_.isDone = true;
+        break;
+    }
+    }
 }
 
 void SceneManager::endOfFrame()
@@ -126,6 +180,12 @@ void SceneManager::endOfFrame()
     if (!pendingFile_.empty()) {
         std::string file = std::move(pendingFile_);
         pendingFile_.clear();
+        // A scene change now replaces any asynchronous load under way.
+        if (stage_ != Stage::None) {
+            job_.reset();
+            stage_ = Stage::None;
+            async_.isDone = true;
+        }
         std::string text, error;
         if (!scene_.assets().readText(file, text, error)) {
             Log::error(error);
@@ -134,43 +194,9 @@ void SceneManager::endOfFrame()
         nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
         if (!switchTo(file, pendingIndex_, doc, error))
             Log::error(error);
-        stage_ = Stage::None;
         return;
     }
-    std::string error;
-    switch (stage_) {
-    case Stage::None: break;
-    case Stage::Read:
-        if (!scene_.assets().readText(asyncFile_, asyncText_, error)) {
-            Log::error(error);
-            stage_ = Stage::None;
-            async_.isDone = true;
-            break;
-        }
-        async_.progress = 0.3f;
-        stage_ = Stage::Parse;
-        break;
-    case Stage::Parse:
-        asyncDoc_ = nlohmann::json::parse(asyncText_, nullptr, false);
-        asyncText_.clear();
-        if (!checkSceneJson(asyncDoc_, asyncFile_, error)) {
-            Log::error(error);
-            stage_ = Stage::None;
-            async_.isDone = true;
-            break;
-        }
-        async_.progress = 0.9f;
-        stage_ = Stage::Switch;
-        break;
-    case Stage::Switch:
-        stage_ = Stage::None;
-        if (!switchTo(asyncFile_, asyncIndex_, asyncDoc_, error))
-            Log::error(error);
-        asyncDoc_ = nlohmann::json();
-        async_.progress = 1;
-        async_.isDone = true;
-        break;
-    }
+    advanceAsync();
 }
 
 } // namespace eng

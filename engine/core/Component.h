@@ -1,8 +1,9 @@
 #pragma once
 // Base of every component. The scene calls the hooks in the frame order of the engine contract:
-// onCreate (once, when its object is first active), onEnable/onDisable, onStart (before the first
-// frame), physicsUpdate (every physics step), update, lateUpdate, onDestroy; contact hooks after
-// each physics step; onAppPause when the application goes to the background and back.
+// onCreate (once, when its object is first active), onEnable/onDisable, onStart (before its first
+// physics step and its first frame), physicsUpdate (every physics step), update, lateUpdate,
+// onDestroy; contact hooks after each physics step, only while switched on and started; onAppPause
+// when the application goes to the background and back, and before it closes.
 #include "engine/core/Contact.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"

@@ -42,6 +42,15 @@ public:
         f.copy = [member](void* self, const void* other, CopyContext& ctx) {
             Codec<V>::copy(static_cast<T*>(self)->*member, static_cast<const T*>(other)->*member, ctx);
         };
+        f.decode = [member](const void* self, const Json& j, LoadContext& ctx, std::string& err) {
+            return decodeAs<V>(static_cast<const T*>(self)->*member, j, ctx, err);
+        };
+        f.read = [member](const void* self, FieldValue& out) {
+            static_cast<TypedFieldValue<V>&>(out).value = static_cast<const T*>(self)->*member;
+        };
+        f.assign = [member](void* self, const FieldValue& v) {
+            static_cast<T*>(self)->*member = static_cast<const TypedFieldValue<V>&>(v).value;
+        };
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -62,6 +71,15 @@ public:
         };
         f.copy = [get, set](void* self, const void* other, CopyContext&) {
             set(*static_cast<T*>(self), V(get(*static_cast<const T*>(other))));
+        };
+        f.decode = [get](const void* self, const Json& j, LoadContext& ctx, std::string& err) {
+            return decodeAs<V>(V(get(*static_cast<const T*>(self))), j, ctx, err);
+        };
+        f.read = [get](const void* self, FieldValue& out) {
+            static_cast<TypedFieldValue<V>&>(out).value = V(get(*static_cast<const T*>(self)));
+        };
+        f.assign = [set](void* self, const FieldValue& v) {
+            set(*static_cast<T*>(self), static_cast<const TypedFieldValue<V>&>(v).value);
         };
         info_.fields.push_back(std::move(f));
         return *this;
@@ -94,7 +112,8 @@ public:
     {
         static_assert(std::is_base_of_v<C, T>, "a method of this type or of one of its bases");
         using Arg = std::remove_cvref_t<A>;
-        addMethod(name, argKindOf<Arg>(), [fn](T& self, const MethodArg& a) { return (self.*fn)(std::get<Arg>(a)); });
+        addMethod(name, argKindOf<Arg>(),
+                  [fn](T& self, const MethodArg& a) { return (self.*fn)(std::get<Arg>(a)); });
         return *this;
     }
 
@@ -110,6 +129,17 @@ public:
     }
 
 private:
+    template <class V>
+    static std::unique_ptr<FieldValue> decodeAs(const V& current, const Json& j, LoadContext& ctx,
+                                                std::string& err)
+    {
+        auto v = std::make_unique<TypedFieldValue<V>>();
+        v->value = current;
+        if (!Codec<V>::fromJson(j, v->value, ctx, err))
+            return nullptr;
+        return v;
+    }
+
     template <class Arg> static constexpr ArgKind argKindOf()
     {
         if constexpr (std::is_same_v<Arg, bool>)
@@ -119,7 +149,8 @@ private:
         else if constexpr (std::is_same_v<Arg, float>)
             return ArgKind::Float;
         else {
-            static_assert(std::is_same_v<Arg, std::string>, "methods take no argument or one bool, int, float or string");
+            static_assert(std::is_same_v<Arg, std::string>,
+                          "methods take no argument or one bool, int, float or string");
             return ArgKind::String;
         }
     }
@@ -172,7 +203,10 @@ template <class T> void TypeRegistry::add()
 #define EMBER_COMPONENT(Class)                                                                               \
 public:                                                                                                      \
     static constexpr std::string_view kTypeName = #Class;                                                    \
-    const ::eng::TypeInfo& typeInfo() const override { return ::eng::typeInfoOf<Class>(); }                   \
+    const ::eng::TypeInfo& typeInfo() const override                                                         \
+    {                                                                                                        \
+        return ::eng::typeInfoOf<Class>();                                                                   \
+    }                                                                                                        \
                                                                                                              \
 private:
 

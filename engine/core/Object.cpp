@@ -2,12 +2,79 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TransformChanges.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace eng {
 
-Object::~Object() = default;
+Object::~Object()
+{
+    if (listedMoved_)
+        scene_->transformChanges().forget(*this);
+}
+
+void TransformChanges::note(Object& o)
+{
+    o.movedAt_ = ++clock_;
+    if (!o.listedMoved_) {
+        o.listedMoved_ = true;
+        listed_.push_back(&o);
+    }
+}
+
+void TransformChanges::forget(Object& o)
+{
+    o.listedMoved_ = false;
+    for (std::vector<Object*>* list : {&listed_, &taking_})
+        for (Object*& p : *list)
+            if (p == &o)
+                p = nullptr;
+}
+
+void TransformChanges::unlist(Object& o)
+{
+    o.listedMoved_ = false;
+}
+
+void Object::noteMoved()
+{
+    scene_->transformChanges().note(*this);
+}
+
+bool Object::movedSince(uint64_t stamp) const
+{
+    for (const Object* o = this; o; o = o->parent_)
+        if (o->movedAt_ > stamp)
+            return true;
+    return false;
+}
+
+void Object::setLayer(int layer)
+{
+    if (layer_ == layer)
+        return;
+    layer_ = layer;
+    noteMoved();
+}
+
+void Object::setLocalPosition(const Vec3& p)
+{
+    localPosition_ = p;
+    noteMoved();
+}
+
+void Object::setLocalRotation(const Quat& q)
+{
+    localRotation_ = q;
+    noteMoved();
+}
+
+void Object::setLocalScale(const Vec3& s)
+{
+    localScale_ = s;
+    noteMoved();
+}
 
 void Object::refreshActive(bool parentActive, std::vector<Object*>& turnedOn, std::vector<Object*>& turnedOff)
 {
@@ -25,13 +92,18 @@ void Object::setActive(bool on)
     if (activeSelf_ == on)
         return;
     activeSelf_ = on;
-    std::vector<Object*> turnedOn, turnedOff;
-    refreshActive(parent_ ? parent_->activeInHierarchy_ : true, turnedOn, turnedOff);
+    updateActivation();
+}
+
+void Object::updateActivation()
+{
+    ActivationScratch::Lease lists(scene_->activation_);
+    refreshActive(parent_ ? parent_->activeInHierarchy_ : true, lists.on(), lists.off());
     if (!attached_)
         return;
-    scene_->runDisable(turnedOff);
-    scene_->runCreate(turnedOn);
-    scene_->runEnable(turnedOn);
+    scene_->runDisable(lists.off());
+    scene_->runCreate(lists.on());
+    scene_->runEnable(lists.on());
 }
 
 Object* Object::root()
@@ -56,7 +128,7 @@ Vec3 Object::position() const
 
 void Object::setPosition(const Vec3& world)
 {
-    localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+    setLocalPosition(parent_ ? parent_->inverseTransformPoint(world) : world);
 }
 
 Quat Object::rotation() const
@@ -66,7 +138,7 @@ Quat Object::rotation() const
 
 void Object::setRotation(const Quat& world)
 {
-    localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * world : world;
+    setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
 Vec3 Object::lossyScale() const
@@ -97,19 +169,15 @@ void Object::setParent(Object* newParent, bool keepWorld)
         newParent->children_.push_back(std::move(self));
     else
         scene_->roots_.push_back(std::move(self));
+    noteMoved();
     if (keepWorld) {
         setPosition(wp);
         setRotation(wr);
         Vec3 ps = newParent ? newParent->lossyScale() : Vec3(1);
-        localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+        localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                           ps.z != 0 ? ws.z / ps.z : ws.z);
     }
-    std::vector<Object*> turnedOn, turnedOff;
-    refreshActive(parent_ ? parent_->activeInHierarchy_ : true, turnedOn, turnedOff);
-    if (!attached_)
-        return;
-    scene_->runDisable(turnedOff);
-    scene_->runCreate(turnedOn);
-    scene_->runEnable(turnedOn);
+    updateActivation();
 }
 
 bool Object::isDescendantOf(const Object* ancestor) const
@@ -164,9 +232,10 @@ Component* Object::addComponent(std::unique_ptr<Component> c)
     if (attached_) {
         scene_->registerComponent(raw);
         if (activeInHierarchy_) {
-            std::vector<Object*> one{this};
-            scene_->runCreate(one);
-            scene_->runEnable(one);
+            ActivationScratch::Lease lists(scene_->activation_);
+            lists.on().push_back(this);
+            scene_->runCreate(lists.on());
+            scene_->runEnable(lists.on());
         }
     }
     return raw;

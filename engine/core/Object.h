@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,7 +27,7 @@ public:
     void setTag(std::string tag) { tag_ = std::move(tag); }
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void setLayer(int layer) { layer_ = layer; }
+    void setLayer(int layer);
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -40,11 +41,11 @@ public:
 
     // Transform. Local values are relative to the parent; world values go through all parents.
     const Vec3& localPosition() const { return localPosition_; }
-    void setLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void setLocalPosition(const Vec3& p);
     const Quat& localRotation() const { return localRotation_; }
-    void setLocalRotation(const Quat& q) { localRotation_ = q; }
+    void setLocalRotation(const Quat& q);
     const Vec3& localScale() const { return localScale_; }
-    void setLocalScale(const Vec3& s) { localScale_ = s; }
+    void setLocalScale(const Vec3& s);
     Vec3 position() const;
     void setPosition(const Vec3& world);
     void setPosition2D(const Vec2& world) { setPosition(Vec3(world, position().z)); }
@@ -54,6 +55,9 @@ public:
     glm::mat4 localToWorld() const;
     Vec3 transformPoint(const Vec3& local) const;
     Vec3 inverseTransformPoint(const Vec3& world) const;
+    // True when this object's world transform may have changed since `stamp` (a clock() of the
+    // scene's TransformChanges taken earlier): it or a parent was moved or re-parented after it.
+    bool movedSince(uint64_t stamp) const;
     Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
     Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
 
@@ -87,8 +91,12 @@ public:
 private:
     friend class Scene;
     friend class Component;
+    friend class TransformChanges;
     explicit Object(Scene& scene) : scene_(&scene) {}
     void refreshActive(bool parentActive, std::vector<Object*>& turnedOn, std::vector<Object*>& turnedOff);
+    // After a change of the own flag or of the parent: the effective flags and their hooks.
+    void updateActivation();
+    void noteMoved();
 
     Scene* scene_;
     std::string name_ = "Object";
@@ -98,7 +106,9 @@ private:
     bool activeInHierarchy_ = false;
     bool destroying_ = false;
     bool persistent_ = false;
-    bool attached_ = false; // lifecycle runs (false while a loader is still building the object)
+    bool attached_ = false;    // lifecycle runs (false while a loader is still building the object)
+    bool listedMoved_ = false; // in the scene's TransformChanges list
+    uint64_t movedAt_ = 0;     // the TransformChanges clock at the last move
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};

@@ -37,16 +37,18 @@ public:
         if (target) {
             ptr_ = target;
             life_ = target->lifeToken();
+            token_ = target->lifeToken().get();
         }
     }
     template <class U> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
+    // Scene objects live on one thread: while the token is not expired it exists, and reading its
+    // flag needs no lock (refs are read many times a frame).
     T* get() const
     {
-        if (!ptr_)
+        if (!ptr_ || life_.expired())
             return nullptr;
-        auto life = life_.lock();
-        return life && life->alive ? ptr_ : nullptr;
+        return token_->alive ? ptr_ : nullptr;
     }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
@@ -57,11 +59,13 @@ public:
     {
         ptr_ = nullptr;
         life_.reset();
+        token_ = nullptr;
     }
 
 private:
     T* ptr_ = nullptr;
     std::weak_ptr<LifeToken> life_;
+    const LifeToken* token_ = nullptr; // the token of life_, read only while life_ has not expired
 };
 
 } // namespace eng

@@ -24,6 +24,15 @@ class CopyContext;
 using MethodArg = std::variant<std::monostate, bool, int, float, std::string>;
 enum class ArgKind { None, Bool, Int, Float, String };
 
+// A field's value held in the field's own type: decoded once from data and written many times
+// without going through JSON (animation keys).
+struct FieldValue {
+    virtual ~FieldValue() = default;
+};
+template <class V> struct TypedFieldValue : FieldValue {
+    V value{};
+};
+
 struct FieldInfo {
     std::string name;
     std::string typeName;
@@ -33,6 +42,14 @@ struct FieldInfo {
     std::function<bool(void* self, const Json& value, LoadContext& ctx, std::string& error)> set;
     // Copies the field from another instance of the same type (refs remapped by the context).
     std::function<void(void* self, const void* other, CopyContext& ctx)> copy;
+    // Decodes `value` as `self`'s field would read it (null with a reason when it does not fit);
+    // records start from `self`'s current value, as set() does.
+    std::function<std::unique_ptr<FieldValue>(const void* self, const Json& value, LoadContext& ctx,
+                                              std::string& error)>
+        decode;
+    // Reads the field into a value made by decode(), and writes one into the field.
+    std::function<void(const void* self, FieldValue& out)> read;
+    std::function<void(void* self, const FieldValue& value)> assign;
     bool readOnly = false;
 };
 

@@ -7,6 +7,7 @@
 // Waits: wait(s) in game time (stands still at time scale 0, stretches in slow motion), waitReal(s)
 // in real time, nextFrame(). `co_await` on another Routine runs it to its end first.
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <utility>
 
@@ -23,7 +24,15 @@ public:
         std::coroutine_handle<promise_type> parent; // set on a nested routine
         bool done = false;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        // Coroutine frames come from a pool of reused blocks (RoutineFrames.cpp): a routine started
+        // every jump or every stun costs no heap allocation once its size of frame has been seen.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
+
+        Routine get_return_object()
+        {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
@@ -88,10 +97,19 @@ struct WaitAwaiter {
 };
 
 // Waits `seconds` of game time.
-inline WaitAwaiter wait(double seconds) { return {WaitKind::GameSeconds, seconds}; }
+inline WaitAwaiter wait(double seconds)
+{
+    return {WaitKind::GameSeconds, seconds};
+}
 // Waits `seconds` of real time, whatever the time scale.
-inline WaitAwaiter waitReal(double seconds) { return {WaitKind::RealSeconds, seconds}; }
+inline WaitAwaiter waitReal(double seconds)
+{
+    return {WaitKind::RealSeconds, seconds};
+}
 // Waits until the next frame.
-inline WaitAwaiter nextFrame() { return {WaitKind::NextFrame, 0}; }
+inline WaitAwaiter nextFrame()
+{
+    return {WaitKind::NextFrame, 0};
+}
 
 } // namespace eng

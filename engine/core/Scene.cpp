@@ -7,19 +7,34 @@
 
 namespace eng {
 namespace {
-// A long frame runs at most this many physics steps; the rest of its time is dropped.
-constexpr int kMaxStepsPerFrame = 20;
+// A runaway guard: the longest frame (a third of a second) at the slow-motion step (0.001 s) takes
+// 334 steps, so only a step far smaller than any the game sets reaches this; the rest of such a
+// frame's time is dropped.
+constexpr int kMaxStepsPerFrame = 400;
 
 using Clock = std::chrono::steady_clock;
-float msSince(Clock::time_point t0)
-{
-    return std::chrono::duration<float, std::milli>(Clock::now() - t0).count();
-}
+
+// Milliseconds of each frame step: mark(phase) closes the phase that ran since the last mark.
+class PhaseTimer {
+public:
+    explicit PhaseTimer(std::array<float, FrameStats::Count>& ms) : ms_(ms) {}
+    void mark(FrameStats::Phase phase)
+    {
+        const Clock::time_point now = Clock::now();
+        ms_[size_t(phase)] = std::chrono::duration<float, std::milli>(now - last_).count();
+        last_ = now;
+    }
+
+private:
+    std::array<float, FrameStats::Count>& ms_;
+    Clock::time_point last_ = Clock::now();
+};
 } // namespace
 
 const char* FrameStats::phaseName(int phase)
 {
-    static const char* names[] = {"physics", "start", "update", "routines", "animate", "late", "end-of-frame", "draw"};
+    static const char* names[] = {"start",   "physics", "update",       "routines",
+                                  "animate", "late",    "end-of-frame", "draw"};
     return phase >= 0 && phase < Count ? names[phase] : "?";
 }
 
@@ -28,7 +43,10 @@ Scene::Scene(Input& input, ProgressStore& prefs, AssetDatabase& assets, TypeRegi
 {
 }
 
-Scene::~Scene() { clear(); }
+Scene::~Scene()
+{
+    clear();
+}
 
 Object* Scene::createObject(std::string name, Object* parent, bool detached)
 {
@@ -177,6 +195,7 @@ void Scene::destroyComponentNow(Component* c)
         *it = nullptr;
     componentsDirty_ = true;
     std::erase(pendingStart_, c);
+    std::replace(starting_.begin(), starting_.end(), c, static_cast<Component*>(nullptr));
 }
 
 void Scene::destroyNow(Object* object)
@@ -328,88 +347,82 @@ Object* Scene::findPath(std::string_view path) const
     return nullptr;
 }
 
-void Scene::runFrame(float realSeconds)
+template <class Call> void Scene::forEachLive(bool startedOnly, Call call)
 {
-    auto t0 = Clock::now();
-    std::array<float, FrameStats::Count> ms{};
-
-    // 2. Time.
-    time_.beginFrame(realSeconds);
-
-    // 3. Physics steps.
-    if (time_.timeScale() > 0) {
-        physicsAccumulator_ += time_.deltaTime();
-        int steps = 0;
-        // The step length is read before each step: a handler may change it (slow motion).
-        for (double step = time_.fixedDeltaTime(); physicsAccumulator_ >= step - 1e-7 && steps < kMaxStepsPerFrame;
-             step = time_.fixedDeltaTime()) {
-            physicsAccumulator_ -= step;
-            ++steps;
-            time_.setInPhysicsStep(true);
-            const size_t n = components_.size();
-            for (size_t i = 0; i < n; ++i) {
-                Component* c = components_[i];
-                if (c && c->enableDelivered_ && !c->destroyed_)
-                    c->physicsUpdate();
-            }
-            for (auto& s : systems_)
-                s->physicsStep(float(step));
-            time_.setInPhysicsStep(false);
-        }
-        if (steps == kMaxStepsPerFrame && physicsAccumulator_ > time_.fixedDeltaTime())
-            physicsAccumulator_ = 0;
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->enableDelivered_ && !c->destroyed_ && (c->started_ || !startedOnly))
+            call(*c);
     }
-    auto t1 = Clock::now();
-    ms[FrameStats::Physics] = std::chrono::duration<float, std::milli>(t1 - t0).count();
+}
 
-    // 4. onStart for components that have not started.
-    if (!pendingStart_.empty()) {
-        std::vector<Component*> starting;
-        starting.swap(pendingStart_);
-        for (Component* c : starting) {
+void Scene::startPending()
+{
+    while (!pendingStart_.empty()) {
+        starting_.swap(pendingStart_);
+        // By index: an onStart may destroy a component of the batch, which then reads null.
+        for (size_t i = 0; i < starting_.size(); ++i) {
+            Component* c = starting_[i];
             if (!c || c->started_ || c->destroyed_ || !c->enableDelivered_)
                 continue;
             c->started_ = true;
             c->onStart();
         }
+        starting_.clear();
     }
-    auto t2 = Clock::now();
-    ms[FrameStats::Start] = std::chrono::duration<float, std::milli>(t2 - t1).count();
+}
+
+void Scene::runFrame(float realSeconds)
+{
+    std::array<float, FrameStats::Count> ms{};
+    PhaseTimer timer(ms);
+
+    // 2. Time.
+    time_.beginFrame(realSeconds);
+
+    // 3. onStart for components that have not started, before their first physics step.
+    startPending();
+    timer.mark(FrameStats::Start);
+
+    // 4. Physics steps.
+    if (time_.timeScale() > 0) {
+        physicsAccumulator_ += time_.deltaTime();
+        int steps = 0;
+        // The step length is read before each step: a handler may change it (slow motion).
+        for (double step = time_.fixedDeltaTime();
+             physicsAccumulator_ >= step - 1e-7 && steps < kMaxStepsPerFrame; step = time_.fixedDeltaTime()) {
+            physicsAccumulator_ -= step;
+            ++steps;
+            time_.setInPhysicsStep(true);
+            forEachLive(true, [](Component& c) { c.physicsUpdate(); });
+            for (auto& s : systems_)
+                s->physicsStep(float(step));
+            time_.setInPhysicsStep(false);
+            // What a step's handlers created starts before the next step.
+            startPending();
+        }
+        if (steps == kMaxStepsPerFrame && physicsAccumulator_ > time_.fixedDeltaTime())
+            physicsAccumulator_ = 0;
+    }
+    timer.mark(FrameStats::Physics);
 
     // 5. update.
-    {
-        const size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->enableDelivered_ && c->started_ && !c->destroyed_)
-                c->update();
-        }
-    }
-    auto t3 = Clock::now();
-    ms[FrameStats::Update] = std::chrono::duration<float, std::milli>(t3 - t2).count();
+    forEachLive(true, [](Component& c) { c.update(); });
+    timer.mark(FrameStats::Update);
 
     // 6. Routines.
     routines_.resumeDue();
-    auto t4 = Clock::now();
-    ms[FrameStats::Routines] = std::chrono::duration<float, std::milli>(t4 - t3).count();
+    timer.mark(FrameStats::Routines);
 
     // 7. Animators and particles.
     for (auto& s : systems_)
         s->animate(time_.deltaTime());
-    auto t5 = Clock::now();
-    ms[FrameStats::Animate] = std::chrono::duration<float, std::milli>(t5 - t4).count();
+    timer.mark(FrameStats::Animate);
 
     // 8. lateUpdate.
-    {
-        const size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->enableDelivered_ && c->started_ && !c->destroyed_)
-                c->lateUpdate();
-        }
-    }
-    auto t6 = Clock::now();
-    ms[FrameStats::Late] = std::chrono::duration<float, std::milli>(t6 - t5).count();
+    forEachLive(true, [](Component& c) { c.lateUpdate(); });
+    timer.mark(FrameStats::Late);
 
     // 9. End of frame.
     processDestroyQueue();
@@ -418,19 +431,14 @@ void Scene::runFrame(float realSeconds)
         s->endOfFrame();
     if (onEndOfFrame)
         onEndOfFrame();
-    ms[FrameStats::EndOfFrame] = msSince(t6);
+    timer.mark(FrameStats::EndOfFrame);
     if (stats_.enabled)
         stats_.frames.push_back(ms);
 }
 
 void Scene::deliverAppPause(bool paused)
 {
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->enableDelivered_ && !c->destroyed_)
-            c->onAppPause(paused);
-    }
+    forEachLive(false, [paused](Component& c) { c.onAppPause(paused); });
 }
 
 void Scene::unloadNonPersistent()

@@ -1,12 +1,14 @@
 #pragma once
 // The running scene: the object tree, the component lists, routines, time and the engine services.
 // It runs the frame steps 2 to 9 of the engine contract (the app adds platform events and drawing).
+#include "engine/core/ActivationScratch.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/RoutineRunner.h"
 #include "engine/core/SceneSystem.h"
 #include "engine/core/Time.h"
+#include "engine/core/TransformChanges.h"
 
 #include <array>
 #include <chrono>
@@ -25,7 +27,7 @@ class TypeRegistry;
 
 // Per-frame CPU time of each frame step, collected for --bench.
 struct FrameStats {
-    enum Phase { Physics, Start, Update, Routines, Animate, Late, EndOfFrame, Draw, Count };
+    enum Phase { Start, Physics, Update, Routines, Animate, Late, EndOfFrame, Draw, Count };
     static const char* phaseName(int phase);
     bool enabled = false;
     std::vector<std::array<float, Count>> frames; // milliseconds
@@ -49,6 +51,8 @@ public:
     LayerTable& layers() { return layers_; }
     RoutineRunner& routines() { return routines_; }
     FrameStats& stats() { return stats_; }
+    // Objects moved or re-layered by code (the physics world syncs only those of its static bodies).
+    TransformChanges& transformChanges() { return transformChanges_; }
 
     // Extra services by type (audio, advertising, platform), not owned.
     template <class T> void setService(T* s) { services_[typeid(T)] = s; }
@@ -77,7 +81,8 @@ public:
     // Runs the lifecycle of a detached tree: all onCreate calls, then all onEnable calls.
     void attach(Object* root);
     // A copy of `original` and its subtree; refs into the subtree point into the copy.
-    Object* instantiate(const Object& original, const Vec3& position, const Quat& rotation, Object* parent = nullptr);
+    Object* instantiate(const Object& original, const Vec3& position, const Quat& rotation,
+                        Object* parent = nullptr);
     // Destroys at the end of this frame, or after `delay` seconds of game time.
     void destroy(Object* object, float delay = 0);
     void destroy(Component* component);
@@ -122,6 +127,11 @@ private:
     void processDestroyQueue();
     void collectSubtree(Object* o, std::vector<Object*>& out);
     void compactComponents();
+    // Runs onStart for every component waiting for it, also for those that an onStart creates.
+    void startPending();
+    // Calls `call` on every live component: enabled, not destroyed and, when `startedOnly`, started.
+    // Components added meanwhile wait for the next pass.
+    template <class Call> void forEachLive(bool startedOnly, Call call);
     std::unique_ptr<Object> detachFromOwner(Object* o);
 
     Input& input_;
@@ -140,6 +150,7 @@ private:
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<Component*> components_;
     std::vector<Component*> pendingStart_;
+    std::vector<Component*> starting_; // the batch startPending() is running
     bool componentsDirty_ = false;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<Ref<Component>> destroyComponentQueue_;
@@ -150,6 +161,8 @@ private:
     std::vector<Delayed> delayed_;
     double physicsAccumulator_ = 0;
     std::vector<Object*> scratch_;
+    ActivationScratch activation_; // Object::setActive and setParent
+    TransformChanges transformChanges_;
 };
 
 template <class T> T* Scene::findObjectOfType() const

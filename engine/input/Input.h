@@ -12,8 +12,8 @@ namespace eng {
 
 class Input {
 public:
-    // The logical keys that scripts and the keyboard drive.
-    enum class Key { Left, Right, Up, Down, Jump, Escape, Count };
+    // The logical keys that scripts and the keyboard drive. Submit (Enter) presses a focused menu control.
+    enum class Key { Left, Right, Up, Down, Jump, Escape, Submit, Count };
     // Units per second at which a key-driven axis moves toward its target and back to 0.
     static constexpr float kKeyAxisSpeed = 3.0f;
 
@@ -40,6 +40,8 @@ public:
     void setKey(Key k, bool held, int source = 0);
     void setStick(Vec2 axes) { stick_ = axes; }
     void setPadJump(bool held) { setKey(Key::Jump, held, kPadSource); }
+    // The gamepad's B and Back buttons are the back key.
+    void setPadBack(bool held) { setKey(Key::Escape, held, kPadSource); }
     void setPointer(Vec2 screenPixels) { pointer_ = screenPixels; }
     // Advances the smoothed axes by `realSeconds`.
     void update(float realSeconds);

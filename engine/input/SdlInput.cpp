@@ -49,6 +49,9 @@ Input::Key SdlInput::keyFor(SDL_Keycode key)
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
         return Input::Key::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return Input::Key::Submit;
     default:
         return Input::Key::Count;
     }
@@ -193,7 +196,7 @@ bool SdlInput::handle(const SDL_Event& e, Input& input)
 void SdlInput::updatePads(Input& input)
 {
     Vec2 best(0, 0);
-    bool jump = false;
+    bool jump = false, back = false;
     for (const Pad& p : pads_) {
         SDL_GameController* c = p.controller;
         Vec2 v(float(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX)) / 32767.0f,
@@ -214,9 +217,12 @@ void SdlInput::updatePads(Input& input)
         if (glm::length(v) > glm::length(best))
             best = v;
         jump = jump || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_A);
+        back = back || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_B) ||
+               SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_BACK);
     }
     input.setStick(best);
     input.setPadJump(jump);
+    input.setPadBack(back);
 }
 
 void SdlInput::releaseAll(Input& input)

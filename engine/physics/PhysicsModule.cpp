@@ -30,7 +30,7 @@ void installPhysics(Scene& scene, PhysicsSettings settings)
 {
     for (int i = 0; i < LayerTable::kCount; ++i)
         scene.layers().setName(i, settings.layerNames[size_t(i)]);
-    scene.addSystem(std::make_unique<PhysicsWorld>(std::move(settings)));
+    scene.addSystem(std::make_unique<PhysicsWorld>(std::move(settings), scene.transformChanges()));
 }
 
 } // namespace eng

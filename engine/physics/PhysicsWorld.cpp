@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/TransformChanges.h"
 #include "engine/physics/Body2D.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/detail/Box2DConvert.h"
@@ -86,14 +87,16 @@ int PhysicsWorld::layerOf(const b2Fixture* f)
     return c ? c->layer_ : 0;
 }
 
-PhysicsWorld::PhysicsWorld(PhysicsSettings settings)
-    : settings_(std::move(settings)), tracker_(std::make_unique<detail::ContactTracker>()),
+PhysicsWorld::PhysicsWorld(PhysicsSettings settings, TransformChanges& changes)
+    : settings_(std::move(settings)), changes_(changes), tracker_(std::make_unique<detail::ContactTracker>()),
       filter_(std::make_unique<LayerFilter>(settings_)),
       world_(std::make_unique<b2World>(toB2(settings_.gravity)))
 {
     world_->SetContactListener(tracker_.get());
     world_->SetContactFilter(filter_.get());
     hosts_.reserve(256);
+    bodies_.reserve(64);
+    movedStatics_.reserve(64);
     movers_.reserve(64);
 }
 
@@ -192,11 +195,30 @@ void PhysicsWorld::detachCollider(Collider& c)
     endBatch();
 }
 
+void PhysicsWorld::reserveSpares()
+{
+    // Every live host may come back as a spare when its room switches off: room for all of them is
+    // made while hosts are created (at load), so releasing one never grows the list in play.
+    spareHosts_.reserve(hosts_.size() + spareHosts_.size());
+}
+
+std::unique_ptr<Host> PhysicsWorld::newHost()
+{
+    // Rooms switch on and off in steady play: their hosts are reused, not allocated anew.
+    if (spareHosts_.empty())
+        return std::make_unique<Host>();
+    std::unique_ptr<Host> h = std::move(spareHosts_.back());
+    spareHosts_.pop_back();
+    return h;
+}
+
 Host& PhysicsWorld::staticHostFor(Object& o)
 {
-    if (auto it = staticHosts_.find(&o); it != staticHosts_.end())
-        return *it->second;
-    auto h = std::make_unique<Host>();
+    // The world's static body for an object holds the object's own colliders only.
+    for (int i = 0; i < o.componentCount(); ++i)
+        if (auto* c = dynamic_cast<Collider*>(o.component(i)); c && c->host_ && !c->host_->component)
+            return *c->host_;
+    std::unique_ptr<Host> h = newHost();
     h->object = &o;
     h->synced = detail::worldPose(o);
     b2BodyDef def;
@@ -207,17 +229,22 @@ Host& PhysicsWorld::staticHostFor(Object& o)
     h->body = world_->CreateBody(&def);
     Host& ref = *h;
     hosts_.push_back(std::move(h));
-    staticHosts_[&o] = &ref;
+    reserveSpares();
     return ref;
 }
 
 void PhysicsWorld::releaseHost(Host* h)
 {
     world_->DestroyBody(h->body);
-    if (!h->component)
-        staticHosts_.erase(h->object);
+    if (h->component)
+        bodies_.erase(std::find(bodies_.begin(), bodies_.end(), h));
     auto it = std::find_if(hosts_.begin(), hosts_.end(), [h](const auto& p) { return p.get() == h; });
+    std::unique_ptr<Host> spare = std::move(*it);
     hosts_.erase(it);
+    if (spare->queued)
+        std::replace(movedStatics_.begin(), movedStatics_.end(), h, static_cast<Host*>(nullptr));
+    spare->reset();
+    spareHosts_.push_back(std::move(spare));
 }
 
 Pose2D PhysicsWorld::frameFor(const Collider& c, const Host& h, Vec2 hostScale, bool* below) const
@@ -376,7 +403,7 @@ void PhysicsWorld::addBody(Body2D& b)
         return;
     tracker_->setSuppressed(false);
     beginBatch();
-    auto owned = std::make_unique<Host>();
+    std::unique_ptr<Host> owned = newHost();
     Host& h = *owned;
     h.object = &b.object();
     h.component = &b;
@@ -400,6 +427,8 @@ void PhysicsWorld::addBody(Body2D& b)
     def.userData.pointer = reinterpret_cast<uintptr_t>(&h);
     h.body = world_->CreateBody(&def);
     hosts_.push_back(std::move(owned));
+    reserveSpares();
+    bodies_.push_back(&h);
     b.host_ = &h;
     applyMass(h);
     if (b.pendingForce_ != Vec2(0)) {
@@ -509,50 +538,34 @@ void PhysicsWorld::wakeAround(b2Body* body)
     }
 }
 
+void PhysicsWorld::queueStatics(Object& moved)
+{
+    if (!moved.activeInHierarchy())
+        return; // inactive objects have no bodies
+    for (int i = 0; i < moved.componentCount(); ++i)
+        if (auto* c = dynamic_cast<Collider*>(moved.component(i));
+            c && c->host_ && !c->host_->component && !c->host_->queued) {
+            c->host_->queued = true;
+            movedStatics_.push_back(c->host_);
+        }
+    for (int i = 0; i < moved.childCount(); ++i)
+        queueStatics(*moved.child(i));
+}
+
 void PhysicsWorld::syncHosts()
 {
     scratch_.clear(); // colliders whose object left its body's subtree
-    for (auto& owned : hosts_) {
-        Host& h = *owned;
-        const Pose2D w = detail::worldPose(*h.object);
-        if (w.position != h.synced.position || w.angle != h.synced.angle)
-            teleport(h, w);
-        const bool rescaled = w.scale != h.synced.scale;
-        h.synced = w;
-        for (Collider* c : h.colliders) {
-            if (c->layer_ != c->object().layer()) {
-                c->layer_ = c->object().layer();
-                for (int i = 0; i < c->fixtureCount_; ++i)
-                    c->fixtures_[size_t(i)]->Refilter();
-                // Refilter alone pairs new neighbours only after the next step; a transform set
-                // makes Box2D look for them at the start of this one.
-                h.body->SetTransform(h.body->GetPosition(), h.body->GetAngle());
-                h.body->SetAwake(true);
-                wakeAround(h.body);
-            }
-            // A collider on the body's own object changes shape only with the scale.
-            if (&c->object() == h.object && !rescaled)
-                continue;
-            bool below = true;
-            const Pose2D frame = frameFor(*c, h, w.scale, &below);
-            if (!below)
-                scratch_.push_back(c);
-            else if (!(frame == c->frame_)) {
-                c->frame_ = frame;
-                refreshShapes(*c);
-            }
+    // The world's static bodies follow their objects only when code moved them (or a parent): the
+    // rest of the world, however big, costs nothing here. Bodies of Body2Ds are checked every step.
+    movedStatics_.clear();
+    changes_.take([this](Object& o) { queueStatics(o); });
+    for (size_t i = 0; i < movedStatics_.size(); ++i)
+        if (Host* h = movedStatics_[i]) {
+            h->queued = false;
+            syncHost(*h);
         }
-        if (Body2D* b = h.component; b && (b->freezeX_ || b->freezeY_)) {
-            b2Vec2 v = h.body->GetLinearVelocity();
-            if (b->freezeX_)
-                v.x = 0;
-            if (b->freezeY_)
-                v.y = 0;
-            h.body->SetLinearVelocity(v);
-            h.frozenX = h.body->GetPosition().x;
-            h.frozenY = h.body->GetPosition().y;
-        }
-    }
+    for (size_t i = 0; i < bodies_.size(); ++i)
+        syncHost(*bodies_[i]);
     // Re-parented out from under their body: they find their new one.
     for (size_t i = 0; i < scratch_.size(); ++i) {
         Collider* c = scratch_[i];
@@ -561,13 +574,55 @@ void PhysicsWorld::syncHosts()
     }
 }
 
+void PhysicsWorld::syncHost(Host& h)
+{
+    const Pose2D w = detail::worldPose(*h.object);
+    if (w.position != h.synced.position || w.angle != h.synced.angle)
+        teleport(h, w);
+    const bool rescaled = w.scale != h.synced.scale;
+    h.synced = w;
+    for (Collider* c : h.colliders) {
+        if (c->layer_ != c->object().layer()) {
+            c->layer_ = c->object().layer();
+            for (int i = 0; i < c->fixtureCount_; ++i)
+                c->fixtures_[size_t(i)]->Refilter();
+            // Refilter alone pairs new neighbours only after the next step; a transform set
+            // makes Box2D look for them at the start of this one.
+            h.body->SetTransform(h.body->GetPosition(), h.body->GetAngle());
+            h.body->SetAwake(true);
+            wakeAround(h.body);
+        }
+        // A collider on the body's own object changes shape only with the scale.
+        if (&c->object() == h.object && !rescaled)
+            continue;
+        bool below = true;
+        const Pose2D frame = frameFor(*c, h, w.scale, &below);
+        if (!below)
+            scratch_.push_back(c);
+        else if (!(frame == c->frame_)) {
+            c->frame_ = frame;
+            refreshShapes(*c);
+        }
+    }
+    if (Body2D* b = h.component; b && (b->freezeX_ || b->freezeY_)) {
+        b2Vec2 v = h.body->GetLinearVelocity();
+        if (b->freezeX_)
+            v.x = 0;
+        if (b->freezeY_)
+            v.y = 0;
+        h.body->SetLinearVelocity(v);
+        h.frozenX = h.body->GetPosition().x;
+        h.frozenY = h.body->GetPosition().y;
+    }
+}
+
 void PhysicsWorld::writeBack()
 {
     movers_.clear();
-    for (auto& owned : hosts_)
-        if (owned->component && owned->body->GetType() != b2_staticBody) {
-            owned->depth = depthOf(*owned->object);
-            movers_.push_back(owned.get());
+    for (Host* h : bodies_)
+        if (h->body->GetType() != b2_staticBody) {
+            h->depth = depthOf(*h->object);
+            movers_.push_back(h);
         }
     // Parents first, so a parent's move does not shift a child written before it.
     for (size_t i = 1; i < movers_.size(); ++i)

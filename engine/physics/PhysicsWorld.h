@@ -11,7 +11,7 @@
 //     trigger) and solid contact begin/end; then trigger stay for every overlap that began in an
 //     earlier step and still goes on, in the order the overlaps began. A step gives one pair of
 //     colliders an enter or a stay, never both.
-// Events go to every component (switched off or not) of the collider's object and, when different, of
+// Events go to every switched-on, started component of the collider's object and, when different, of
 // its body's object, with Contact{self, other, otherObject, normal, point}. Stays go on while a body
 // sleeps. Handlers may switch colliders, (de)activate, destroy, re-parent or create objects: nothing
 // of that reaches Box2D while it runs. Box2D never pairs two bodies that are both static or
@@ -33,7 +33,6 @@
 #include "engine/physics/PhysicsSettings.h"
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class b2World;
@@ -45,6 +44,7 @@ struct b2Transform;
 namespace eng {
 
 class Object;
+class TransformChanges;
 class Collider;
 class Body2D;
 namespace detail {
@@ -64,7 +64,8 @@ struct RaycastHit {
 class PhysicsWorld : public SceneSystem {
 public:
     // Installed by installPhysics (engine/physics/PhysicsModule.h), which also names the scene's layers.
-    explicit PhysicsWorld(PhysicsSettings settings);
+    // `changes` (the scene's) says which objects code moved, so only their static bodies are synced.
+    PhysicsWorld(PhysicsSettings settings, TransformChanges& changes);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -125,6 +126,7 @@ private:
     Body2D* nearestBody(const Object& o, const Body2D* skip) const;
     detail::Host& staticHostFor(Object& o);
     void releaseHost(detail::Host* h);
+    void reserveSpares();
     detail::Pose2D frameFor(const Collider& c, const detail::Host& h, Vec2 hostScale,
                             bool* below = nullptr) const;
     void createFixtures(Collider& c, detail::Host& h);
@@ -135,6 +137,9 @@ private:
     void teleport(detail::Host& h, const detail::Pose2D& pose);
     void wakeAround(b2Body* body);
     void syncHosts();
+    void syncHost(detail::Host& h);
+    void queueStatics(Object& moved);
+    std::unique_ptr<detail::Host> newHost();
     void writeBack();
     // Box2D work first, events after: a batch delivers the events it raised when the outermost ends.
     void beginBatch() { ++batchDepth_; }
@@ -144,12 +149,15 @@ private:
     void queryShape(const b2Shape& probe, const b2Transform& xf, LayerMask mask, Visit visit) const;
 
     PhysicsSettings settings_;
+    TransformChanges& changes_;
     std::unique_ptr<detail::ContactTracker> tracker_;
     std::unique_ptr<LayerFilter> filter_;
     std::unique_ptr<b2World> world_;
-    std::vector<std::unique_ptr<detail::Host>> hosts_; // in creation order: deterministic sync
-    std::unordered_map<const Object*, detail::Host*> staticHosts_;
-    std::vector<Collider*> colliders_; // every created collider (the debug view)
+    std::vector<std::unique_ptr<detail::Host>> hosts_;      // in creation order: deterministic sync
+    std::vector<detail::Host*> bodies_;                     // the hosts of Body2Ds, in creation order
+    std::vector<std::unique_ptr<detail::Host>> spareHosts_; // released, kept for reuse
+    std::vector<detail::Host*> movedStatics_;               // scratch: static bodies under moved objects
+    std::vector<Collider*> colliders_;                      // every created collider (the debug view)
     std::vector<detail::Host*> movers_;
     std::vector<Collider*> scratch_;
     int batchDepth_ = 0;

@@ -615,4 +615,23 @@ void ProgressStore::deleteAll()
     }
 }
 
+ProgressStore::Snapshot ProgressStore::snapshot() const
+{
+    Snapshot snap;
+    for (const auto& [key, v] : values_)
+        snap.values_.emplace(key, std::make_pair(v.isFloat, v.isFloat ? double(v.f) : double(v.i)));
+    return snap;
+}
+
+void ProgressStore::restore(const Snapshot& snapshot)
+{
+    deleteAll();
+    for (const auto& [key, v] : snapshot.values_) {
+        if (v.first)
+            setFloat(key, float(v.second));
+        else
+            setInt(key, int(v.second));
+    }
+}
+
 } // namespace eng

@@ -54,6 +54,16 @@ public:
     bool hasKey(std::string_view key) const;
     void deleteAll();
 
+    // Every key and value as they stand, to put back later (an action that must leave the progress
+    // as it was when it fails half-way).
+    class Snapshot {
+        friend class ProgressStore;
+        std::map<std::string, std::pair<bool, double>, std::less<>> values_; // key: (is float, value)
+    };
+    Snapshot snapshot() const;
+    // Makes the store hold exactly what the snapshot held (through ordinary writes).
+    void restore(const Snapshot& snapshot);
+
     // Hears every write as it is made (key and value as text; "*" for delete everything), for tools
     // and tests that check which keys a bundle of writes touches and in what order.
     using WriteObserver = std::function<void(std::string_view key, std::string_view value)>;

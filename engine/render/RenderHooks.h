@@ -28,6 +28,9 @@ public:
     virtual bool drawOrder(const SortingLayers& layers, DrawOrder& out) = 0;
     // Adds this picture's quads for a camera (the batch is open in world coordinates).
     virtual void draw(SpriteBatch& batch, const CameraView& view) = 0;
+    // The part of the view this picture paints with fully opaque pixels, in world units (snapped to
+    // the view's pixels), or false. What such parts together hide is not drawn at all.
+    virtual bool opaqueCover(const CameraView& /*view*/, Rect& /*out*/) { return false; }
 };
 
 class RenderHook {

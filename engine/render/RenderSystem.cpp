@@ -94,8 +94,15 @@ void RenderSystem::render(RenderDevice* device, int screenW, int screenH, float 
     const Rect screen{0, 0, float(screenW), float(screenH)};
     if (device) {
         device->beginFrame(screenW, screenH);
+        // A camera that clears the whole screen paints over this clear: a full-screen fill saved.
+        bool clearedByCamera = false;
+        for (const Camera* cam : cameras_)
+            if (cam->isActiveAndEnabled() && cam->clearFlags == ClearFlags::Color && !cam->postEffect() &&
+                cam->view(screenW, screenH).fullViewport == screen)
+                clearedByCamera = true;
         device->setViewport(screen);
-        device->clear(screen, Color{0, 0, 0, 1});
+        if (!clearedByCamera)
+            device->clear(screen, Color{0, 0, 0, 1});
     }
 
     // Sort once for all cameras: layer, order in layer, farther first, then registration order.

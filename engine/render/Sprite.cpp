@@ -26,6 +26,18 @@ UvRect Sprite::uv(bool flipX, bool flipY) const
 
 namespace {
 
+bool regionOpaque(const Texture& t, int x, int y, int w, int h)
+{
+    if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > t.width() || y + h > t.height())
+        return false;
+    const std::vector<uint8_t>& px = t.pixels();
+    for (int row = y; row < y + h; ++row)
+        for (int col = x; col < x + w; ++col)
+            if (px[(size_t(row) * size_t(t.width()) + size_t(col)) * 4 + 3] != 255)
+                return false;
+    return true;
+}
+
 bool endsWith(const std::string& s, const char* suffix)
 {
     std::string_view v(s), x(suffix);
@@ -42,6 +54,7 @@ std::shared_ptr<Sprite> wholeImage(AssetDatabase& db, const std::string& path, s
     s->texture = tex.shared();
     s->w = tex->width();
     s->h = tex->height();
+    s->opaque = regionOpaque(*tex, 0, 0, s->w, s->h);
     return s;
 }
 
@@ -78,6 +91,7 @@ void registerSpriteLoaders(AssetDatabase& assets)
             s->h = r->h;
             s->pivot = Vec2(r->pivotX, r->pivotY);
             s->pixelsPerUnit = atlas->file.pixelsPerUnit > 0 ? atlas->file.pixelsPerUnit : kPixelsPerUnit;
+            s->opaque = s->texture && regionOpaque(*s->texture, s->x, s->y, s->w, s->h);
             return s;
         });
 }

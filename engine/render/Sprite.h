@@ -23,6 +23,7 @@ struct Sprite {
     int x = 0, y = 0, w = 0, h = 0; // region in the texture, pixels, (x, y) its top-left corner
     Vec2 pivot{0.5f, 0.0f};         // within the region: (0, 0) bottom-left, (1, 1) top-right
     float pixelsPerUnit = kPixelsPerUnit;
+    bool opaque = false; // every pixel of the region is fully opaque: drawn without blending
 
     // Size in world units.
     Vec2 worldSize() const { return Vec2(float(w), float(h)) / pixelsPerUnit; }

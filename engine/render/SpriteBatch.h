@@ -21,6 +21,7 @@ class Texture;
 enum class BlendMode : uint8_t {
     Alpha,    // straight alpha over what is there
     Additive, // adds colour × alpha (glows, sparks)
+    Opaque,   // replaces what is there (fully opaque pictures: no blending, less work per pixel)
 };
 
 // Texture coordinates of a rectangle's corners: (u0, v0) at its bottom-left corner, (u1, v1) at its

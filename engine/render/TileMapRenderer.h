@@ -46,10 +46,18 @@ public:
 
     bool drawOrder(const SortingLayers& layers, DrawOrder& out) override;
     void draw(SpriteBatch& batch, const CameraView& view) override;
+    bool opaqueCover(const CameraView& view, Rect& out) override;
 
     static void describe(TypeBuilder<TileMapRenderer>& t);
 
 private:
+    struct Shown {
+        int c0, c1, r0, r1;   // the cells to draw
+        float reachX, reachY; // the largest picture, in cells
+    };
+    // The cells under the view (false: none); `m` is the object's transform.
+    bool shownCells(const CameraView& view, const glm::mat4& m, Shown& out) const;
+
     bool warnedCells_ = false;
 };
 

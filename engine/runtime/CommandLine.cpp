@@ -44,7 +44,7 @@ usage: emberleap [options]
   --seed N                 seed of the random generator (default 1)
   --ads ready|never|fail   behaviour of the simulated advert service (default ready)
   --input SCRIPT           scripted input: one action a line, "FRAME ACTION ARGS", # comments:
-                             hold KEY | release KEY     (Left Right Up Down Jump Escape)
+                             hold KEY | release KEY     (Left Right Up Down Jump Escape Submit)
                              press PATH | unpress PATH  (a UI control by object path)
                              pause | resume             (the app to the background and back)
                              set PATH:Component.field VALUE | set PATH.position X Y

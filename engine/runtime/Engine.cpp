@@ -3,7 +3,21 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/EngineModules.h"
 
+#include <csignal>
+
 namespace eng {
+namespace {
+
+volatile std::sig_atomic_t gQuitSignal = 0;
+
+// A first SIGINT or SIGTERM asks the loop to end after its frame; a second one ends the process.
+extern "C" void onQuitSignal(int sig)
+{
+    gQuitSignal = 1;
+    std::signal(sig, SIG_DFL);
+}
+
+} // namespace
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)), assets_(config_.assetDir)
 {
@@ -40,6 +54,10 @@ bool Engine::init(const TypeRegistration& gameTypes, std::string& error)
         Log::warning(buildError);
     if (!config_.dataDir.empty())
         prefs_.open(config_.dataDir);
+    if (config_.catchQuitSignals) {
+        std::signal(SIGINT, onQuitSignal);
+        std::signal(SIGTERM, onQuitSignal);
+    }
     return true;
 }
 
@@ -49,16 +67,21 @@ void Engine::frame(float realSeconds)
     scene_->runFrame(realSeconds);
     if (prefs_.isDirty())
         prefs_.flush();
+    if (gQuitSignal)
+        platform_.quit();
 }
 
 void Engine::appPause(bool paused)
 {
+    appPaused_ = paused;
     scene_->deliverAppPause(paused);
     prefs_.flush();
 }
 
 void Engine::shutdown()
 {
+    if (scene_ && !appPaused_)
+        appPause(true);
     prefs_.flush();
 }
 

@@ -29,6 +29,7 @@ struct EngineConfig {
     int windowWidth = 1280;    // the window (or the headless screen) size
     int windowHeight = 720;
     bool fullscreen = false;
+    bool catchQuitSignals = false; // SIGINT and SIGTERM end the loop like a window close (the app sets it)
 };
 
 class Engine {
@@ -58,7 +59,10 @@ public:
     void frame(float realSeconds);
     // The app went to the background (true) or came back (false): components hear it, progress is stored.
     void appPause(bool paused);
-    // Stores progress before the app ends.
+    bool appPaused() const { return appPaused_; }
+    // Before the app ends (a window close, a script's quit, a signal, the last frame): the components
+    // hear an app pause first, unless the app is paused already, so closing loses nothing; then
+    // progress is stored.
     void shutdown();
 
 private:
@@ -70,6 +74,7 @@ private:
     Platform platform_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<SceneManager> scenes_;
+    bool appPaused_ = false;
 };
 
 } // namespace eng

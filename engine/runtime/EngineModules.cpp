@@ -4,12 +4,15 @@
 #include "engine/anim/AnimModule.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/tiled/TiledImport.h"
+#include "engine/tiled/TiledMap.h"
 #include "engine/audio/AudioModule.h"
+#include "engine/audio/SoundClip.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/runtime/SimulatedAdService.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/UiModule.h"
 
 namespace eng {
@@ -32,6 +35,13 @@ void registerEngineLoaders(AssetDatabase& assets)
     registerRenderLoaders(assets);
     registerUiLoaders(assets);
     registerTiledLoaders(assets);
+    // What an asynchronous scene load reads and decodes off the main thread: files whose loaders
+    // need neither the scene nor the GL context.
+    assets.allowBackgroundLoad<Prefab>("prefabs/", ".json");
+    assets.allowBackgroundLoad<TiledMap>("", ".tmj");
+    assets.allowBackgroundLoad<Texture>("", ".png");
+    assets.allowBackgroundLoad<SoundClip>("", ".wav");
+    assets.allowBackgroundLoad<SoundClip>("", ".ogg");
 }
 
 bool installEngineSystems(Scene& scene, Engine* engine, std::string& error)

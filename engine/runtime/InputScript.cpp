@@ -14,8 +14,9 @@ namespace {
 bool parseKey(const std::string& s, Input::Key& k)
 {
     static const std::pair<const char*, Input::Key> keys[] = {
-        {"Left", Input::Key::Left}, {"Right", Input::Key::Right}, {"Up", Input::Key::Up},
-        {"Down", Input::Key::Down}, {"Jump", Input::Key::Jump},   {"Escape", Input::Key::Escape}};
+        {"Left", Input::Key::Left},    {"Right", Input::Key::Right}, {"Up", Input::Key::Up},
+        {"Down", Input::Key::Down},    {"Jump", Input::Key::Jump},   {"Escape", Input::Key::Escape},
+        {"Submit", Input::Key::Submit}};
     for (const auto& [name, key] : keys)
         if (s == name) {
             k = key;
@@ -85,7 +86,7 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::s
         if (verb == "hold" || verb == "release") {
             a.kind = verb == "hold" ? ScriptAction::Kind::Hold : ScriptAction::Kind::Release;
             if (!(in >> arg1) || !parseKey(arg1, a.key))
-                return fail(verb + " expects a key: Left Right Up Down Jump Escape");
+                return fail(verb + " expects a key: Left Right Up Down Jump Escape Submit");
         } else if (verb == "press" || verb == "unpress") {
             a.kind = verb == "press" ? ScriptAction::Kind::Press : ScriptAction::Kind::Unpress;
             a.path = restOf(in);

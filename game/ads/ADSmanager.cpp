@@ -83,13 +83,17 @@ void ADSmanager::play(const char* placement)
     ads->show(placement);
     setMixer("SoundVolume", kSilentDb);
     setMixer("MusicVolume", kSilentDb);
-    if (TimeManager* tm = timeManager())
+    if (TimeManager* tm = timeManager()) {
+        pausedBefore_ = tm->isPaused();
         tm->DoPause();
+    }
 }
 
-void ADSmanager::onAdReady(std::string_view)
+void ADSmanager::onAdReady(std::string_view placement)
 {
-    ADSisReady = true;
+    // Only the rewarded placement pays for a save; a ready interstitial must not light the control.
+    if (placement == rewardedVideo)
+        ADSisReady = true;
 }
 
 void ADSmanager::onAdError(std::string_view message)
@@ -116,8 +120,11 @@ void ADSmanager::onAdFinished(std::string_view placement, eng::AdResult result)
     default:
         return; // an unknown result leaves the game paused and silent
     }
+    // Back to the state before the advert: a game paused then (the pause panel's save control)
+    // stays paused.
     if (TimeManager* tm = timeManager())
-        tm->UnPause();
+        tm->endPause(pausedBefore_);
+    pausedBefore_ = false;
     if (get(prefs(), keys::OffSound) == 0)
         setMixer("SoundVolume", kFullDb);
     if (get(prefs(), keys::OffMusic) == 0)

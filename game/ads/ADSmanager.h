@@ -1,8 +1,10 @@
 #pragma once
 // The advert placements: the interstitial the hero's hard landings ask for and the rewarded advert
 // that pays for a save. While one plays the game is paused and both mixer groups are silent; after
-// it time and sound come back (each kind of sound only if the player has not switched it off) and a
-// rewarded advert watched to the end saves the hero's position. One instance lives for the whole
+// it the game returns to the state it was in (a game paused before stays paused, and so does one
+// whose pause panel opened meanwhile), sound comes back (each kind only if the player has not
+// switched it off) and a rewarded advert watched to the end saves the hero's position. Only the
+// rewarded placement's ready notice makes a save possible. One instance lives for the whole
 // run: the first one created keeps its object across scene loads; later ones destroy themselves.
 #include "engine/audio/Mixer.h"
 #include "engine/core/Describe.h"
@@ -24,7 +26,7 @@ public:
     static constexpr float kFullDb = 0;
 
     bool isTestAD = true;    // test adverts (the settings may also force them)
-    bool ADSisReady = false; // a placement was reported ready; cleared by errors and by a save
+    bool ADSisReady = false; // the rewarded placement was reported ready; cleared by errors and by a save
     static eng::Ref<ADSmanager> instance;
     eng::Ref<TimeManager> timeMan; // empty (a later load): the scene's first TimeManager
     eng::Ref<SavePoint> save;      // empty (a later load): the scene's first SavePoint
@@ -59,6 +61,7 @@ private:
 
     std::string storeId_;
     bool listening_ = false;
+    bool pausedBefore_ = false; // the game was paused when the advert on screen began
 };
 
 } // namespace game

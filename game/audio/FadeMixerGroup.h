@@ -19,7 +19,9 @@ public:
     // time. The blend is linear in gain: the current level in dB becomes a gain, `targetVolume` is a
     // gain clamped to 0.0001..1 (callers pass 20 for full level and -20 for silence), and each frame
     // sets the parameter to 20·log10 of the blended gain, reaching 0 dB or -80 dB exactly at the end.
-    // The first step is taken at once; a paused game holds the fade. A duration of 0 or less changes
+    // The first step is taken at once; a paused game holds the fade. While an advert shows, or while
+    // the player's switch of the group is off ("OffMusic", "OffSound"), the fade runs on without
+    // writing the level, so it never un-mutes either. A duration of 0 or less changes
     // nothing; so does a scene without sound or a parameter the mixer lacks (the mixer logs that).
     // `scene` must outlive the routine (it does: routines end with their component).
     static eng::Routine StartFade(eng::Scene& scene, std::string exposedParam, float duration,

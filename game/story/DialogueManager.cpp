@@ -22,6 +22,8 @@ const bool kFlagsRegistered = eng::StaticState::add([] { DialogueManager::endDia
 
 constexpr float kLetterWait = 0.03f; // seconds of game time before each letter
 constexpr float kHoldTime = 2.0f;    // a complete sentence stays this long
+// Room for the longest line of any dialogue file, made once, so typing never grows the text in play.
+constexpr size_t kLineCapacity = 1024;
 
 // The length in bytes of the UTF-8 character that starts at `s[i]` (a stray byte counts as one).
 size_t letterLength(const std::string& s, size_t i)
@@ -76,6 +78,9 @@ void DialogueManager::onStart()
         eng::Log::warning("No_Sounds_manager");
     sentences.clear();
     animNum.clear();
+    for (const eng::Ref<eng::Text>* t : {&dialogueText, &proDialogueText})
+        if (eng::Text* text = t->get())
+            text->text.reserve(kLineCapacity);
     if (!Player)
         if (eng::Object* hero = scene().findWithTag("Player"))
             Player = hero->getComponent<Movement>();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TransformChanges.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Text.h"
 #include "game/world/CheckPlayerPos.h"
@@ -25,6 +26,19 @@ void BoundaryManager::onStart()
     player = scene().findWithTag("Player");
 }
 
+const eng::Bounds& BoundaryManager::boxBounds(const eng::BoxCollider& box)
+{
+    if (&box != boundsOf_ || box.size() != boundsSize_ || box.offset() != boundsOffset_ ||
+        box.object().movedSince(boundsAt_)) {
+        boundsOf_ = &box;
+        boundsSize_ = box.size();
+        boundsOffset_ = box.offset();
+        boundsAt_ = scene().transformChanges().clock();
+        bounds_ = box.bounds();
+    }
+    return bounds_;
+}
+
 void BoundaryManager::update()
 {
     const eng::BoxCollider* box = managerBox.get();
@@ -32,7 +46,7 @@ void BoundaryManager::update()
     eng::Object* room = boundary.get();
     if (!box || !hero || !room)
         return;
-    const eng::Bounds b = box->bounds();
+    const eng::Bounds& b = boxBounds(*box);
     const eng::Vec3 p = hero->position();
     const bool inside = b.min.x < p.x && p.x < b.max.x && b.min.y < p.y && p.y < b.max.y;
     room->setActive(inside);

@@ -3,7 +3,9 @@
 // inside the box, the room's boundary object (the box the camera keeps inside) is active, otherwise
 // not. On each entry the room's number is written to the screen and the pause panel.
 #include "engine/core/Describe.h"
+#include "engine/physics/Collider.h"
 
+#include <cstdint>
 #include <string>
 
 namespace eng {
@@ -29,7 +31,14 @@ public:
     static void describe(eng::TypeBuilder<BoundaryManager>& t);
 
 private:
+    // The box's bounds, computed again only when the box changed or moved (rooms stand still).
+    const eng::Bounds& boxBounds(const eng::BoxCollider& box);
+
     bool setLevel = true; // the room number still has to be written
+    const eng::BoxCollider* boundsOf_ = nullptr;
+    eng::Vec2 boundsSize_{0, 0}, boundsOffset_{0, 0};
+    uint64_t boundsAt_ = 0;
+    eng::Bounds bounds_;
 };
 
 } // namespace game

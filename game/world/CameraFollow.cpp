@@ -77,11 +77,21 @@ void CameraFollow::fitBoxToAspect()
         box->setSize(eng::Vec2(width, kBoxHeight));
 }
 
+const eng::Object* CameraFollow::activeBoundary()
+{
+    const eng::Object* o = boundary_.get();
+    if (o && o->activeInHierarchy() && o->name() == "Boundary")
+        return o;
+    eng::Object* found = scene().findByName("Boundary");
+    boundary_ = found;
+    return found;
+}
+
 void CameraFollow::follow()
 {
     const eng::Object* hero = player.get();
     const eng::BoxCollider* box = cameraBox.get();
-    const eng::Object* room = scene().findByName("Boundary");
+    const eng::Object* room = activeBoundary();
     const eng::BoxCollider* roomBox = room ? room->getComponent<eng::BoxCollider>() : nullptr;
     if (!hero || !box || !roomBox)
         return;

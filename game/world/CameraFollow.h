@@ -28,7 +28,12 @@ private:
     void fitBoxToAspect();
     void follow();
 
+    // The active object named "Boundary": the one found last while it stays active and keeps its
+    // name (exactly one is active inside a room), else a search of the scene.
+    const eng::Object* activeBoundary();
+
     bool go = false; // a boundary box has been found once
+    eng::Ref<eng::Object> boundary_;
 };
 
 } // namespace game

@@ -145,8 +145,40 @@ void LevelManager::onStart()
 
 void LevelManager::update()
 {
-    if (CheckPlayerPos::CheckPos)
+    const int room = heroRoom();
+    if (firstFrame) {
+        firstFrame = false;
+        if (room >= 0)
+            startMusic(room);
+    }
+    // A room that is switched off under the hero means it was placed there, not walked in.
+    const bool placed = room >= 0 && size_t(room) < GridPlatforms.size() && GridPlatforms[size_t(room)] &&
+                        !GridPlatforms[size_t(room)]->activeSelf();
+    if (CheckPlayerPos::CheckPos || placed)
         CheckBoundary();
+}
+
+int LevelManager::heroRoom() const
+{
+    for (int i = 0; i < int(Boundarys.size()); ++i)
+        if (isActive(Boundarys, i))
+            return i;
+    return -1;
+}
+
+void LevelManager::startMusic(int room)
+{
+    // Room 0 keeps the scene's first tune; zone music ends in the boss approach.
+    const char* track = room == 0 ? nullptr : room < kTakerRoom ? zoneMusic(room) : "Taker";
+    const bool silent = room >= kMusicEndRoom;
+    AudioManager* m = Musics.get();
+    if (!track || (CurrentMusic == track && !silent))
+        return;
+    if (m && m->IsMusicPlaying(CurrentMusic))
+        m->StopMusic(CurrentMusic);
+    CurrentMusic = NextMusic = track;
+    if (m && !silent && SoundScript::isMusic)
+        m->PlayMusic(CurrentMusic);
 }
 
 void LevelManager::setRoom(int room, bool on)

@@ -3,7 +3,10 @@
 // GridBackgrounds and Boundarys, numbered from 0 at the bottom): when a check trigger raises
 // CheckPlayerPos::CheckPos it finds the room whose boundary object is active, keeps that room and its
 // two neighbours active and switches the others off, and moves the music to the room's zone with
-// fades. Before its first frame it restores the scene from the progress store. It also runs the
+// fades. The check also runs whenever the hero turns up in a room that is switched off (a
+// placement: the save point, a teleport, a script), so it never stands over switched-off floors.
+// Before its first frame it restores the scene from the progress store, and in its first frame the
+// music follows the hero's room. It also runs the
 // sequences that end a stretch of play: the death screen after Dead(), the completion sequence
 // after LevelCompleted(), and the resets, which store their bundle of progress and reload the world.
 #include "engine/audio/Mixer.h"
@@ -92,6 +95,11 @@ public:
 
 private:
     void CheckBoundary();
+    // The room whose boundary object is active (the hero's), -1 when none is.
+    int heroRoom() const;
+    // The scene starts with the music of the hero's room, at once: what the room check would end
+    // up playing after a climb to it.
+    void startMusic(int room);
     void fillFromMap();
     void setRoom(int room, bool on);
     // The Reload sequence after the given bundle of writes.
@@ -101,6 +109,7 @@ private:
 
     int minG = 0;
     int maxG = 0;
+    bool firstFrame = true;             // the start music is still to be settled
     eng::Ref<eng::Animator> ScreenAnim; // BlackScreenFade's state machine
 };
 

@@ -26,9 +26,16 @@ void writeNewGame(eng::ProgressStore& s)
 {
     float recordMin = get(s, keys::RecordMin);
     float recordSec = get(s, keys::RecordSec);
+    // The player's sound and music switches are settings, not progress: a new run keeps them.
+    const bool hasOffSound = s.hasKey(keys::OffSound.name), hasOffMusic = s.hasKey(keys::OffMusic.name);
+    const int offSound = get(s, keys::OffSound), offMusic = get(s, keys::OffMusic);
     s.deleteAll();
     set(s, keys::RecordMin, recordMin);
     set(s, keys::RecordSec, recordSec);
+    if (hasOffSound)
+        set(s, keys::OffSound, offSound);
+    if (hasOffMusic)
+        set(s, keys::OffMusic, offMusic);
     set(s, keys::DisConBut, 1);
     set(s, keys::Saved, 0);
     writeStartPosition(s, true);

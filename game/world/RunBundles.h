@@ -7,7 +7,8 @@ class ProgressStore;
 
 namespace game {
 
-// New game: keeps only the best time, then marks a run as started at the start position.
+// New game: keeps only the best time and the sound and music switches, then marks a run as
+// started at the start position.
 void writeNewGame(eng::ProgressStore& store);
 // Back to the start position with no crystals, a zero clock and no fails.
 void writeResetAndBackToBeginning(eng::ProgressStore& store);

@@ -6,6 +6,7 @@
 #include "game/ads/ADSmanager.h"
 #include "game/player/Collision.h"
 #include "game/player/Movement.h"
+#include "game/world/CheckPlayerPos.h"
 #include "game/world/ProgressKeys.h"
 
 namespace game {
@@ -21,6 +22,22 @@ ADSmanager* takeAdvert(const eng::Object& self)
         parent ? parent->getComponentInChildren<ADSmanager>() : self.scene().findObjectOfType<ADSmanager>();
     ADSmanager* live = ADSmanager::instance.get();
     return live && found != live ? live : found;
+}
+
+// A position the store does not hold (a fresh install, a deleted store) is where the scene put the
+// hero: the run's start.
+eng::Vec2 storedOr(const eng::ProgressStore& store, FloatKey x, FloatKey y, eng::Vec2 start)
+{
+    if (!store.hasKey(x.name) || !store.hasKey(y.name))
+        return start;
+    return {get(store, x), get(store, y)};
+}
+
+// The hero was put somewhere new: the room check switches its room on (and the rooms around it).
+void placeHero(eng::Object& hero, float x, float y)
+{
+    hero.setPosition({x, y, 0});
+    CheckPlayerPos::CheckPos = true;
 }
 
 eng::Object* orFindTagged(eng::Ref<eng::Object>& ref, eng::Scene& scene, const char* tag)
@@ -57,25 +74,29 @@ void SavePoint::onCreate()
 void SavePoint::onStart()
 {
     eng::ProgressStore& store = prefs();
-    posX = get(store, keys::posX);
-    posY = get(store, keys::posY);
+    eng::Object* hero = orFindTagged(Player, scene(), "Player");
+    if (hero)
+        start = eng::Vec2(hero->position());
+    const eng::Vec2 saved = storedOr(store, keys::posX, keys::posY, start);
+    posX = saved.x;
+    posY = saved.y;
     if (eng::Object* marker = orFindTagged(savePoint, scene(), "Bonfire"))
         marker->setPosition({posX, posY, 0});
-    lastX = get(store, keys::LastX);
-    lastY = get(store, keys::LastY);
+    const eng::Vec2 last = storedOr(store, keys::LastX, keys::LastY, start);
+    lastX = last.x;
+    lastY = last.y;
     timeleft = get(store, keys::TimeLeft);
     if (timeleft > 0)
         CountTime = true;
-    eng::Object* hero = orFindTagged(Player, scene(), "Player");
     if (!hero) {
         eng::Log::error("SavePoint: no hero to place (no Player set and none tagged \"Player\")");
         return;
     }
     // The saved position wins a tie.
     if (posY < lastY)
-        hero->setPosition({lastX, lastY, 0});
+        placeHero(*hero, lastX, lastY);
     else
-        hero->setPosition({posX, posY, 0});
+        placeHero(*hero, posX, posY);
     coll = hero->getComponent<Collision>();
 }
 
@@ -147,10 +168,14 @@ void SavePoint::savePosition()
 
 void SavePoint::SpawnPlayer()
 {
-    posX = get(prefs(), keys::posX);
-    posY = get(prefs(), keys::posY);
-    if (eng::Object* hero = orFindTagged(Player, scene(), "Player"))
-        hero->setPosition({posX, posY, 0});
+    eng::Object* hero = orFindTagged(Player, scene(), "Player");
+    if (!hero)
+        return;
+    // With no saved position the hero goes back to where this scene load started it.
+    const eng::Vec2 saved = storedOr(prefs(), keys::posX, keys::posY, start);
+    posX = saved.x;
+    posY = saved.y;
+    placeHero(*hero, posX, posY);
 }
 
 } // namespace game

@@ -1,8 +1,9 @@
 #pragma once
 // Saving the hero's position, paid for by a rewarded advert. Before the first frame the hero is
-// placed at the higher of the saved and the last known position and a stored cooldown resumes;
-// while the cooldown runs the save control stays off, and it comes on in the first frame after
-// the cooldown in which the hero stands on safe ground and an advert is ready. Positions are
+// placed at the higher of the saved and the last known position (a position the store does not
+// hold is where the scene put the hero, the run's start) and a stored cooldown resumes; every placement
+// raises the room check; while the cooldown runs the save control stays off, and it comes on in the first
+// frame after the cooldown in which the hero stands on safe ground and an advert is ready. Positions are
 // world units; the cooldown is seconds of game time.
 #include "engine/core/Describe.h"
 
@@ -48,6 +49,8 @@ private:
     // Hero on safe ground and an advert ready.
     bool canSave();
     void setSaveButton(bool interactable);
+
+    eng::Vec2 start{0, 0}; // where the scene put the hero: the position when the store holds none
 };
 
 } // namespace game

@@ -1,7 +1,10 @@
 #include "game/world/TimeManager.h"
 
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "game/audio/SoundCatalogue.h"
+#include "game/world/PauseWhileOpen.h"
 
 #include <algorithm>
 
@@ -40,6 +43,20 @@ void TimeManager::UnPause()
 {
     time().setTimeScale(1);
     IsPaused = false;
+}
+
+bool TimeManager::pausePanelOpen(const eng::Scene& scene)
+{
+    const eng::Object* canvas = scene.findWithTag("Canvas");
+    const eng::Object* panel = canvas ? canvas->find("PausePanel") : nullptr;
+    return panel && panel->activeInHierarchy();
+}
+
+void TimeManager::endPause(bool pausedBefore)
+{
+    // An open panel that holds the game (the exit panel) resumes it itself when it closes.
+    if (!pausedBefore && !pausePanelOpen(scene()) && !scene().findObjectOfType<PauseWhileOpen>())
+        UnPause();
 }
 
 void TimeManager::DOSlowmotion()

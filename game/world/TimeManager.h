@@ -29,6 +29,12 @@ public:
     eng::Routine DefautTime();
 
     bool isPaused() const { return IsPaused; }
+    // Ends a pause taken by an advert or a panel: UnPause, unless the game was already paused when
+    // it began (`pausedBefore`), or the pause panel or a panel that pauses while open (the exit
+    // panel) is open now: those resume the game themselves.
+    void endPause(bool pausedBefore);
+    // The pause panel ("PausePanel" under the canvas tagged "Canvas") is open.
+    static bool pausePanelOpen(const eng::Scene& scene);
 
     static void describe(eng::TypeBuilder<TimeManager>& t);
 

@@ -71,9 +71,10 @@ void TimerCountdown::update()
         minutes += 1;
         seconds = std::fmod(seconds, 60.0f);
     }
+    // The back key opens the exit panel, paused or not, and closes it again when it is open.
     if (input().backPressed())
         if (eng::Object* panel = ExitPanel.get())
-            panel->setActive(true);
+            panel->setActive(!panel->activeSelf());
 }
 
 void TimerCountdown::showClock()

@@ -2,7 +2,8 @@
 // The run clock: counts the run's game time in minutes and seconds (class-wide, so the statistics
 // read it without a reference), shows it as MM:SS, keeps it with the save cooldown and the hero's
 // last position in the progress store whenever the app is paused or resumed, stops when the run
-// is completed (storing the completion time once per load), and opens the exit panel on the back key.
+// is completed (storing the completion time once per load), and opens the exit panel on the back
+// key (and closes it on the next one).
 #include "engine/core/Describe.h"
 
 namespace eng {
@@ -22,7 +23,7 @@ public:
     static float seconds;               // of the current minute, 0 to below 60, fractional
     static float minutes;               // whole minutes
     bool LevelCompleted = false;        // true stops the clock
-    eng::Ref<eng::Object> ExitPanel;    // opened by the back key
+    eng::Ref<eng::Object> ExitPanel;    // opened and closed by the back key
     eng::Ref<SavePoint> SaveScr;        // the save component of this object
 
     void onStart() override;

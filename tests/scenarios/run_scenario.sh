@@ -107,6 +107,40 @@ camera_fits_the_window)
     tail -n 1 "$work/t.jsonl" | grep -q "\"/Main Camera:BoxCollider.size\":\[$2" || fail "--window $1: $(tail -n 1 "$work/t.jsonl")"
   done
   ;;
+closing_loses_nothing)
+  # A script's quit after 10 s of play, SIGTERM and SIGINT all store the clock before the game ends.
+  stored() { # data dir -> the stored clock in seconds, as the next run reads it
+    "$game" --headless --scene world --frames 1 --dt 0.02 --ads never --data-dir "$1" \
+      --watch pref.float.TimerMinutes,pref.float.TimerSeconds --trace "$1.t.jsonl" >/dev/null || fail "reading $1"
+    sed -n 's/.*"pref.float.TimerMinutes":\([0-9.]*\),"pref.float.TimerSeconds":\([0-9.]*\).*/\1 \2/p' \
+      "$1.t.jsonl" | awk '{print $1 * 60 + $2}'
+  }
+  printf '500 quit\n' > "$work/quit.script"
+  "$game" --headless --scene world --frames 2000 --dt 0.02 --ads never --data-dir "$work/q" \
+    --input "$work/quit.script" >/dev/null || fail "quit run exited $?"
+  s=$(stored "$work/q")
+  awk "BEGIN{exit !($s > 9.9 && $s < 10.1)}" || fail "quit after 10 s stored TimerSeconds $s"
+  for sig in TERM INT; do
+    "$game" --headless --scene world --frames 1000000 --dt 0.02 --ads never --data-dir "$work/$sig" \
+      --watch time.scale --trace "$work/$sig.live.jsonl" >/dev/null 2>&1 &
+    pid=$!
+    for _ in $(seq 200); do
+      [ "$(wc -l < "$work/$sig.live.jsonl" 2>/dev/null || echo 0)" -ge 100 ] && break
+      sleep 0.05
+    done
+    kill -s "$sig" "$pid"
+    wait "$pid" || fail "SIG$sig: exited $?"
+    s=$(stored "$work/$sig")
+    awk "BEGIN{exit !($s > 1.9)}" || fail "SIG$sig stored TimerSeconds ${s:-nothing}"
+  done
+  ;;
+fresh_store_starts_at_the_start)
+  # A fresh data dir starts the world where a new run starts, on room 0's floor.
+  "$game" --headless --scene world --frames 30 --dt 0.02 --ads never --data-dir "$work/d" \
+    --watch /Player.position --trace "$work/t.jsonl" >/dev/null || fail "exited $?"
+  head -n 1 "$work/t.jsonl" | grep -q '"/Player.position":\[-4.400000095367432,-5.3' || fail "started at $(head -n 1 "$work/t.jsonl")"
+  tail -n 1 "$work/t.jsonl" | grep -q '"/Player.position":\[-4.400000095367432,-5.3' || fail "did not stand: $(tail -n 1 "$work/t.jsonl")"
+  ;;
 testroom_boss_death)
   # Killed by a boss bullet: the death screen is up within 3 s; its reset reloads the world (scene 1)
   # with the hero at the respawn point (-3, 526), the clock and the fails kept.
@@ -150,6 +184,27 @@ language_of_the_texts)
   run "Продолжить" "LANG=ru_RU.UTF-8" ""
   run "Resume" "LC_ALL=en_US.UTF-8 LANG=ru_RU.UTF-8" ""
   run "Resume" "LANG=de_DE.UTF-8" ""
+  ;;
+menu_new_game)
+  # The front door: the game starts in the menu; New Game on an empty store reaches the world with
+  # the hero at the start; the next run offers Continue, which leads back to the run's place; New
+  # Game over that run asks first and, confirmed by keys, starts again at the start.
+  "$game" --headless --frames 400 --dt 0.02 --data-dir "$work/d" --input "$src/tests/scenarios/menu_new_game.script" \
+    --watch /LevelManager.active,/MenuManager.active,/Player.position,pref.float.LastX --trace "$work/t1.jsonl" >/dev/null || fail "first run exited $?"
+  head -n 1 "$work/t1.jsonl" | grep -q '"/LevelManager.active":null,"/MenuManager.active":true' || fail "did not start in the menu: $(head -n 1 "$work/t1.jsonl")"
+  grep -q '"/LevelManager.active":true,"/MenuManager.active":null,"/Player.position":\[-4.40000' "$work/t1.jsonl" || fail "the hero did not appear at the start"
+  last=$(tail -n 1 "$work/t1.jsonl")
+  x=$(printf '%s' "$last" | sed -n 's/.*"pref.float.LastX":\([-0-9.e]*\).*/\1/p')
+  awk -v x="$x" 'BEGIN { exit !(x > -3.5) }' || fail "the walk to the right was not stored: $last"
+  "$game" --headless --frames 200 --dt 0.02 --data-dir "$work/d" --input "$src/tests/scenarios/menu_continue.script" \
+    --watch /Canvas/Buttons/ContinueButton:Button.interactable,/Player.position --trace "$work/t2.jsonl" >/dev/null || fail "second run exited $?"
+  head -n 1 "$work/t2.jsonl" | grep -q '"/Canvas/Buttons/ContinueButton:Button.interactable":true' || fail "Continue is not offered"
+  px=$(tail -n 1 "$work/t2.jsonl" | sed -n 's/.*"\/Player.position":\[\([-0-9.e]*\),.*/\1/p')
+  awk -v a="$px" -v b="$x" 'BEGIN { d = a - b; exit !(d < 0.1 && d > -0.1) }' || fail "Continue did not lead back to x=$x: $(tail -n 1 "$work/t2.jsonl")"
+  "$game" --headless --frames 200 --dt 0.02 --data-dir "$work/d" --input "$src/tests/scenarios/menu_confirm_new_game.script" \
+    --watch /Canvas/ConfirmPanel.active,/Player.position --trace "$work/t3.jsonl" >/dev/null || fail "third run exited $?"
+  grep -q '"/Canvas/ConfirmPanel.active":true' "$work/t3.jsonl" || fail "New Game over a run did not ask"
+  tail -n 1 "$work/t3.jsonl" | grep -q '"/Player.position":\[-4.40000' || fail "the confirmed new game did not start at the start: $(tail -n 1 "$work/t3.jsonl")"
   ;;
 world_tutor)
   # The tutor's lesson opens when the hero walks up, holds the hero while it runs, closes, and is

@@ -182,12 +182,15 @@ bool ContactTracker::hears(const Object& o)
 
 void ContactTracker::notify(Object& o, Kind kind, const Contact& c)
 {
-    // Every component hears it, switched off or not (so a handler can switch its component back on);
-    // an object deactivated or torn down hears nothing more.
+    // Only components that are switched on and have started hear it (a component never handles a
+    // contact in a state its onStart has not set up); an object deactivated or torn down hears
+    // nothing more.
     for (int i = 0; i < o.componentCount(); ++i) {
         if (!hears(o))
             return;
         Component* comp = o.component(i);
+        if (!comp->enabled() || !comp->hasStarted())
+            continue;
         switch (kind) {
         case Kind::TriggerEnter:
             comp->onTriggerEnter(c);

@@ -23,6 +23,16 @@ struct Host {
     Pose2D synced;                    // the object's world pose when last synced with the body
     float frozenX = 0, frozenY = 0;   // positions kept by frozen axes during a step
     int depth = 0;                    // scratch: the object's depth in the tree
+    bool queued = false;              // scratch: a static body listed for this step's sync
+
+    // Back to a fresh host, keeping the list's capacity (hosts are reused).
+    void reset()
+    {
+        std::vector<Collider*> list = std::move(colliders);
+        list.clear();
+        *this = Host();
+        colliders = std::move(list);
+    }
 };
 
 } // namespace eng::detail

@@ -255,9 +255,13 @@ void GlDevice::drawRuns(const glm::mat4& viewProjection, std::span<const SpriteV
     bool blendSet = false;
     for (const BatchRun& r : runs) {
         if (!blendSet || r.blend != current) {
+            if (r.blend == BlendMode::Opaque)
+                glDisable(GL_BLEND);
+            else if (!blendSet || current == BlendMode::Opaque)
+                glEnable(GL_BLEND);
             if (r.blend == BlendMode::Additive)
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-            else
+            else if (r.blend == BlendMode::Alpha)
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             current = r.blend;
             blendSet = true;
@@ -266,6 +270,7 @@ void GlDevice::drawRuns(const glm::mat4& viewProjection, std::span<const SpriteV
         glDrawElements(GL_TRIANGLES, r.quadCount * 6, GL_UNSIGNED_SHORT,
                        reinterpret_cast<const void*>(uintptr_t(r.firstQuad) * 6 * sizeof(uint16_t)));
     }
+    glEnable(GL_BLEND);
     glBindVertexArray(0);
 }
 

@@ -19,6 +19,7 @@ class Probe : public eng::Component {
 public:
     bool flag = false;
     std::string label;
+    std::string longLabel;
     eng::Color tint{1, 1, 1, 1};
     float amount = 0;
     int level = 0;
@@ -37,6 +38,7 @@ public:
     {
         t.field("flag", &Probe::flag);
         t.field("label", &Probe::label);
+        t.field("longLabel", &Probe::longLabel);
         t.field("tint", &Probe::tint);
         t.field("amount", &Probe::amount);
         t.field("level", &Probe::level);

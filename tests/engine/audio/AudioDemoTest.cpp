@@ -32,7 +32,7 @@ struct Clip {
 TEST(AudioDemo, TheMixShowsBothGroupsAndTheFade)
 {
     const std::string assets = EMBERLEAP_ASSET_DIR;
-    for (const char* clip : {"music/Level1.wav", "sounds/Jump.wav", "sounds/Coin.wav"})
+    for (const char* clip : {"music/Level1.ogg", "sounds/Jump.wav", "sounds/Coin.wav"})
         if (!std::filesystem::exists(assets + "/" + clip))
             GTEST_SKIP() << clip << " is not baked yet (target bake_sounds)";
 
@@ -59,7 +59,7 @@ TEST(AudioDemo, TheMixShowsBothGroupsAndTheFade)
         EXPECT_EQ(c->sampleRate(), 22050);
         return Clip{c, volume};
     };
-    const Clip music = load("music/Level1.wav", 0.8f);
+    const Clip music = load("music/Level1.ogg", 0.8f);
     const Clip jump = load("sounds/Jump.wav", 0.7f);
     const Clip coin = load("sounds/Coin.wav", 0.5f);
 

@@ -15,10 +15,15 @@ public:
     void onEnable() override { log("enable"); }
     void onDisable() override { log("disable"); }
     void onStart() override { log("start"); }
-    void physicsUpdate() override { log("physics"); }
+    void physicsUpdate() override
+    {
+        log("physics");
+        spawn(spawnOnPhysics);
+    }
     void update() override
     {
         log("update");
+        spawn(spawnOnUpdate);
         if (startRoutineOnUpdate) {
             startRoutineOnUpdate = false;
             startRoutine(R());
@@ -34,9 +39,22 @@ public:
         log("routine-resume");
     }
     bool startRoutineOnUpdate = false;
+    // Creates one object with a probe "c" the next time the hook runs (a projectile fired).
+    bool spawnOnUpdate = false;
+    bool spawnOnPhysics = false;
     static void describe(eng::TypeBuilder<Probe>& t) { t.field("id", &Probe::id); }
 
 private:
+    void spawn(bool& when)
+    {
+        if (!when)
+            return;
+        when = false;
+        // Built detached so the probe has its id before its lifecycle runs.
+        eng::Object* o = scene().createObject("C", nullptr, true);
+        o->addComponent<Probe>()->id = "c";
+        scene().attach(o);
+    }
     void log(const char* what)
     {
         if (gCalls)
@@ -69,7 +87,8 @@ const Case kCases[] = {
     {"load_creates_active_only", [](test::TestWorld&) {}, {"a:create", "a:enable"}},
     {"first_frame",
      [](test::TestWorld& w) { w.step(1, 0.02f); },
-     {"a:create", "a:enable", "a:physics", "a:start", "a:update", "a:late"}},
+     // Start comes before the first physics step.
+     {"a:create", "a:enable", "a:start", "a:physics", "a:update", "a:late"}},
     {"no_physics_step_in_short_frame",
      [](test::TestWorld& w) { w.step(1, 0.01f); },
      {"a:create", "a:enable", "a:start", "a:update", "a:late"}},
@@ -95,7 +114,7 @@ const Case kCases[] = {
          w.step(1, 0.01f);
      },
      // The two 0.01 s frames add up to one physics step.
-     {"a:create", "a:enable", "a:disable", "a:enable", "a:physics", "a:start", "a:update", "a:late"}},
+     {"a:create", "a:enable", "a:disable", "a:enable", "a:start", "a:physics", "a:update", "a:late"}},
     {"destroy_at_end_of_frame",
      [](test::TestWorld& w) {
          w.scene().destroy(w.find("/A"));
@@ -111,12 +130,40 @@ const Case kCases[] = {
      },
      {"a:create", "a:enable", "a:start", "a:update", "a:routine-begin", "a:late", "a:physics", "a:update",
       "a:routine-resume", "a:late"}},
+    // Objects created at run time start before their first physics step too.
+    {"created_in_update_starts_before_its_first_step",
+     [](test::TestWorld& w) {
+         w.step(1, 0.02f);
+         static_cast<Probe*>(w.find("/A")->component(0))->spawnOnUpdate = true;
+         w.step(1, 0.02f);
+         w.step(1, 0.02f);
+     },
+     {"a:create", "a:enable", "a:start", "a:physics", "a:update", "a:late", "a:physics", "a:update",
+      "c:create", "c:enable", "a:late", "c:start", "a:physics", "c:physics", "a:update", "c:update", "a:late",
+      "c:late"}},
+    {"created_in_a_step_starts_before_the_next_step",
+     [](test::TestWorld& w) {
+         static_cast<Probe*>(w.find("/A")->component(0))->spawnOnPhysics = true;
+         w.step(1, 0.04f);
+     },
+     {"a:create", "a:enable", "a:start", "a:physics", "c:create", "c:enable", "c:start", "a:physics",
+      "c:physics", "a:update", "c:update", "a:late", "c:late"}},
     {"app_pause_reaches_active_components",
      [](test::TestWorld& w) {
          w.engine().appPause(true);
          w.engine().appPause(false);
      },
      {"a:create", "a:enable", "a:pause", "a:resume"}},
+    // Closing runs the app pause handlers first, so closing loses nothing; once, if paused already.
+    {"shutdown_pauses_first",
+     [](test::TestWorld& w) { w.engine().shutdown(); },
+     {"a:create", "a:enable", "a:pause"}},
+    {"shutdown_while_paused_pauses_once",
+     [](test::TestWorld& w) {
+         w.engine().appPause(true);
+         w.engine().shutdown();
+     },
+     {"a:create", "a:enable", "a:pause"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Lifecycle, ::testing::ValuesIn(kCases),
@@ -179,7 +226,8 @@ TEST(Objects, LookUps)
         {"name":"Ghost","tag":"Player","active":false}]})");
     eng::Object* canvas = w.scene().findWithTag("Canvas");
     ASSERT_NE(canvas, nullptr);
-    EXPECT_NE(canvas->find("PausePanel/MainPanel/SavePosButton"), nullptr) << "child paths reach inactive objects";
+    EXPECT_NE(canvas->find("PausePanel/MainPanel/SavePosButton"), nullptr)
+        << "child paths reach inactive objects";
     EXPECT_EQ(w.scene().findByName("MainPanel"), nullptr) << "by name: active objects only";
     EXPECT_EQ(w.scene().findWithTag("Player")->name(), "Player");
     std::vector<eng::Object*> players;

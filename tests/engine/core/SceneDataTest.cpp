@@ -190,6 +190,7 @@ TEST(SceneData, AsyncLoadReportsProgressThenSwitches)
     ASSERT_TRUE(sm.loadNow("0", error)) << error;
     eng::Object* keeper = w.scene().createObject("Keeper");
     w.scene().dontDestroyOnLoad(keeper);
+    sm.setWaitForReads(true);
     const eng::AsyncLoad& op = sm.loadSceneAsync(1);
     std::vector<float> progress;
     for (int i = 0; i < 10 && !op.isDone; ++i) {

@@ -49,7 +49,8 @@ TEST(SdlInput, KeysMapToTheGamesKeys)
         {SDLK_UP, Input::Key::Up},          {SDLK_w, Input::Key::Up},
         {SDLK_DOWN, Input::Key::Down},      {SDLK_s, Input::Key::Down},
         {SDLK_SPACE, Input::Key::Jump},     {SDLK_ESCAPE, Input::Key::Escape},
-        {SDLK_AC_BACK, Input::Key::Escape}, {SDLK_q, Input::Key::Count},
+        {SDLK_AC_BACK, Input::Key::Escape}, {SDLK_RETURN, Input::Key::Submit},
+        {SDLK_KP_ENTER, Input::Key::Submit}, {SDLK_q, Input::Key::Count},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SdlInput::keyFor(c.key), c.logical) << SDL_GetKeyName(c.key);

@@ -95,6 +95,18 @@ const Case kCases[] = {
      {"enter:Ball@1", "stay:Ball@2", "exit:Ball@2", "enter:Ball@4"},
      {"enter:Zone@1", "stay:Zone@2", "enter:Zone@4"},
      {}},
+    {"switched_off_component_hears_nothing",
+     [](World& w) {
+         w.get<Recorder>("/Zone")->setEnabled(false);
+         w.moveTo("/Ball", 0, 0);
+         w.step(2);
+         w.get<Recorder>("/Zone")->setEnabled(true);
+         w.step(1);
+     },
+     // Switched back on it hears the overlap go on, but never the enter it missed.
+     {"stay:Ball@3"},
+     {"enter:Zone@1", "stay:Zone@2", "stay:Zone@3"},
+     {}},
     {"handler_destroys_the_other_object",
      [](World& w) {
          w.get<Recorder>("/Zone")->onEvent = [](Recorder& r, const std::string& kind, const eng::Contact& c) {

@@ -50,7 +50,11 @@ const Case kCases[] = {
     {"short_frames_add_up", 0.01f, 1, 0.02f, 10, 5},
     {"slow_motion", 0.02f, 0.25f, 0.02f, 40, 10},
     {"frame_capped_at_a_third_of_a_second", 1.0f, 1, 0.02f, 1, 16},
-    {"at_most_20_steps_a_frame", 1.0f, 1, 0.01f, 1, 20},
+    // Slow motion's 0.001 s step keeps up with game time, even in the longest frame.
+    {"slow_step_at_30_fps", 1.0f / 30, 1, 0.001f, 30, 1000},
+    {"slow_step_in_the_longest_frame", 1.0f, 1, 0.001f, 1, 333},
+    // Only a runaway frame (a far smaller step) is cut.
+    {"runaway_frame_cut_at_400_steps", 1.0f, 1, 0.0001f, 1, 400},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, StepsPerFrame, ::testing::ValuesIn(kCases),

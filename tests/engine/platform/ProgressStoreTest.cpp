@@ -73,6 +73,24 @@ std::string allLines(const LogCapture& log)
 
 // --- In memory -------------------------------------------------------------------------------------
 
+TEST(ProgressStore, restoreBringsBackEveryKeyWithItsKindAndDropsLaterOnes)
+{
+    ProgressStore s;
+    s.setInt("Fail", 7);
+    s.setFloat("posY", -5.32f);
+    s.setFloat("RecordSec", 0.1f);
+    const ProgressStore::Snapshot before = s.snapshot();
+    s.deleteAll();
+    s.setInt("posY", 3);
+    s.setInt("DisConBut", 1);
+    s.restore(before);
+    EXPECT_EQ(s.getInt("Fail"), 7);
+    EXPECT_EQ(s.getFloat("posY"), -5.32f) << "a float again, bit for bit";
+    EXPECT_EQ(s.getInt("posY"), 0);
+    EXPECT_EQ(s.getFloat("RecordSec"), 0.1f);
+    EXPECT_FALSE(s.hasKey("DisConBut"));
+}
+
 TEST(ProgressStore, readsByKindWithZeroForAbsentKeysAndTheOtherKind)
 {
     struct Case {

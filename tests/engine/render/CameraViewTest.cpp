@@ -141,16 +141,25 @@ TEST(Camera, CamerasDrawInDepthOrderAndClearTheirViewports)
     RenderSystem& rs = *w.scene().system<RenderSystem>();
     rs.render(&device, 1280, 700, 0);
     EXPECT_EQ(rs.lastStats().cameras, 3);
-    // Whole screen black; Main's bars black then its picture blue; Off clears nothing; Top green.
-    ASSERT_EQ(device.clears.size(), 4u);
+    // Main's bars black (the whole screen, so no separate screen-wide clear) then its picture blue;
+    // Off clears nothing; Top green.
+    ASSERT_EQ(device.clears.size(), 3u);
     EXPECT_EQ(device.clears[0].area, (Rect{0, 0, 1280, 700}));
-    EXPECT_EQ(device.clears[1].area, (Rect{0, 0, 1280, 700}));
-    EXPECT_EQ(device.clears[1].color, (Color{0, 0, 0, 1}));
-    EXPECT_EQ(device.clears[2].area, (Rect{0, 30, 1280, 640})); // 160 art pixels × 4, 60 px of bars
-    EXPECT_EQ(device.clears[2].color, (Color{0, 0, 1, 1}));
-    EXPECT_EQ(device.clears[3].area, (Rect{0, 0, 100, 50}));
-    EXPECT_EQ(device.clears[3].color, (Color{0, 1, 0, 1}));
+    EXPECT_EQ(device.clears[0].color, (Color{0, 0, 0, 1}));
+    EXPECT_EQ(device.clears[1].area, (Rect{0, 30, 1280, 640})); // 160 art pixels × 4, 60 px of bars
+    EXPECT_EQ(device.clears[1].color, (Color{0, 0, 1, 1}));
+    EXPECT_EQ(device.clears[2].area, (Rect{0, 0, 100, 50}));
+    EXPECT_EQ(device.clears[2].color, (Color{0, 1, 0, 1}));
     EXPECT_EQ(rs.mainCamera(), w.find("/Main")->getComponent<Camera>());
+
+    // Without a camera that clears the whole screen, the screen is cleared black first.
+    w.find("/Main")->setActive(false);
+    device.clears.clear();
+    rs.render(&device, 1280, 700, 0);
+    ASSERT_EQ(device.clears.size(), 2u);
+    EXPECT_EQ(device.clears[0].area, (Rect{0, 0, 1280, 700}));
+    EXPECT_EQ(device.clears[0].color, (Color{0, 0, 0, 1}));
+    EXPECT_EQ(device.clears[1].area, (Rect{0, 0, 100, 50}));
 }
 
 } // namespace

@@ -116,6 +116,9 @@ TEST_F(WindowFrontendTest, KeysFocusAndQuit)
     quit.type = SDL_QUIT;
     push(quit);
     EXPECT_FALSE(frontend_->pollEvents(*engine_));
+    // The loop ends with the engine's shutdown, which pauses the app first.
+    engine_->shutdown();
+    EXPECT_EQ(counter_->calls, (std::vector<bool>{true, false, true, false, true}));
 }
 
 TEST_F(WindowFrontendTest, PointerEventsReachTheListenerBetweenFrames)

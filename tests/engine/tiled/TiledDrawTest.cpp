@@ -2,6 +2,8 @@
 // the fixture map opening in the editor's own renderer.
 #include "../render/RecordingDevice.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TileMapRenderer.h"
 #include "support/TestWorld.h"
 
@@ -104,6 +106,48 @@ TEST_F(TileDrawing, OnlyCellsInViewAreDrawnInOneCall)
     renderer().render(nullptr, 320, 320, 0);
     EXPECT_EQ(renderer().lastStats().quads, 0);
     EXPECT_TRUE(log.contains("15 cells for a grid of 4x4"));
+}
+
+// Fully opaque tiles cost the least to draw when they are not blended: in a grid whose tiles stay in
+// their cells they go first, unblended, and the see-through ones follow; a see-through tint, or
+// tiles that overlap their neighbours, keep every tile blended in grid order.
+TEST_F(TileDrawing, OpaqueTilesAreDrawnFirstWithoutBlending)
+{
+    std::string error;
+    Asset<Sprite> fill = w.scene().assets().load<Sprite>("tiles_forest/ground_fill", error);
+    Asset<Sprite> deco = w.scene().assets().load<Sprite>("tiles_forest/deco_0", error);
+    ASSERT_TRUE(fill && deco) << error;
+    EXPECT_TRUE(fill->opaque) << "every pixel of the ground is opaque";
+    EXPECT_FALSE(deco->opaque) << "the decoration has see-through pixels";
+    tiles->sprites = {deco, fill};
+
+    struct Case {
+        const char* name;
+        float alpha;
+        float pixelSize; // 1/16: tiles fill their cells; 1/8: they reach into the next ones
+        std::vector<BlendMode> runs;
+    };
+    const Case cases[] = {
+        {"opaque first", 1, 0.0625f, {BlendMode::Opaque, BlendMode::Alpha}},
+        {"see-through tint", 0.5f, 0.0625f, {BlendMode::Alpha}},
+        {"overlapping tiles", 1, 0.125f, {BlendMode::Alpha}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        this->fill(4, 1, 1, Vec2(-2, 0));
+        tiles->cells = {1, 2, 1, 2};
+        tiles->color.a = c.alpha;
+        tiles->pixelSize = c.pixelSize;
+        test::RecordingDevice device;
+        renderer().render(&device, 320, 320, 0);
+        ASSERT_EQ(device.runs.size(), c.runs.size());
+        for (size_t i = 0; i < c.runs.size(); ++i)
+            EXPECT_EQ(device.runs[i].blend, c.runs[i]) << "run " << i;
+        if (c.runs.size() == 2) {
+            EXPECT_EQ(device.runs[0].quads, 2); // the two ground tiles
+            EXPECT_EQ(device.vertices[0].position.x, -1.0f) << "the first ground tile, in column 1";
+        }
+    }
 }
 
 TEST(TiledMapFile, OpensInTheMapEditorsRenderer)

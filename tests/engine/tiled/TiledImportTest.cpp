@@ -341,7 +341,9 @@ TEST_F(TiledImport, AWholeMapDrawsInOneCall)
     rs.render(nullptr, 320, 320, 0);
     EXPECT_EQ(rs.lastStats().pictures, 6); // 5 tile chunks (one per room and layer) and the prop
     EXPECT_EQ(rs.lastStats().quads, 26 + 1);
-    EXPECT_EQ(rs.lastStats().drawCalls, 1) << "every tile and prop comes from the one atlas";
+    // Every tile and prop comes from the one atlas: the calls split only where drawing switches
+    // between opaque tiles (unblended) and see-through ones, here twice.
+    EXPECT_EQ(rs.lastStats().drawCalls, 3) << "one atlas, three runs of one blend mode";
 }
 
 TEST_F(TiledImport, ASolidHeightMakesOnlyTheTopOfEachCellSolid)

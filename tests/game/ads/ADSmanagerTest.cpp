@@ -27,7 +27,7 @@ const char* kScene = R"({"version":1,"objects":[
     {"type":"Collision","groundLayer":["Ground"]}]},
   {"name":"Bonfire","tag":"Bonfire"},
   {"name":"Canvas","tag":"Canvas","components":[{"type":"Canvas"}],"children":[
-    {"name":"PausePanel","components":[{"type":"UiRect"}],"children":[
+    {"name":"PausePanel","active":false,"components":[{"type":"UiRect"}],"children":[
       {"name":"MainPanel","components":[{"type":"UiRect"}],"children":[
         {"name":"SavePosButton","components":[{"type":"UiRect"},{"type":"Image"},{"type":"Button","interactable":false}]}]}]}]},
   {"name":"TimeManager","components":[{"type":"TimeManager"}]},
@@ -148,19 +148,70 @@ TEST(ADSmanager, SwitchedOffSoundStaysSilentAfterAnAdvert)
     }
 }
 
-TEST(ADSmanager, ReadyNoticeOfEitherPlacementMakesSavingEligible)
+TEST(ADSmanager, OnlyTheRewardedPlacementsReadyNoticeMakesSavingEligible)
 {
-    for (const char* placement : {ADSmanager::interstitialAD, ADSmanager::rewardedVideo}) {
+    struct Case {
+        const char* placement;
+        bool eligible;
+    } cases[] = {{ADSmanager::interstitialAD, false}, {ADSmanager::rewardedVideo, true}};
+    for (const Case& c : cases) {
         AdvertRoom r([](eng::ProgressStore& s) { game::set(s, keys::TimeLeft, 0.2f); });
         r.service().setListener(nullptr); // only this test's notices
         r.w.step(30);
         auto* button = r.w.find("/Canvas/PausePanel/MainPanel/SavePosButton")->getComponent<eng::Button>();
         EXPECT_FALSE(button->interactable());
-        r.ads->onAdReady(placement);
+        r.ads->onAdReady(c.placement);
         r.w.step(1);
-        EXPECT_TRUE(button->interactable()) << placement;
+        EXPECT_EQ(button->interactable(), c.eligible) << c.placement;
+        EXPECT_EQ(r.ads->ADSisReady, c.eligible) << c.placement;
         r.ads->onAdError("no fill");
         EXPECT_FALSE(r.ads->ADSisReady);
+    }
+}
+
+TEST(ADSmanager, AnAdvertsEndReturnsToTheStateBeforeIt)
+{
+    enum Panel { Closed, OpenBefore, OpenedDuring };
+    struct Case {
+        const char* name;
+        Panel panel;
+        eng::AdResult result;
+        bool paused; // after the advert
+    } cases[] = {
+        {"played on, finished", Closed, eng::AdResult::Finished, false},
+        {"played on, skipped", Closed, eng::AdResult::Skipped, false},
+        {"played on, failed", Closed, eng::AdResult::Failed, false},
+        // The save control sits on the pause panel: the game was paused and stays so.
+        {"from the pause panel, finished", OpenBefore, eng::AdResult::Finished, true},
+        {"from the pause panel, skipped", OpenBefore, eng::AdResult::Skipped, true},
+        {"from the pause panel, failed", OpenBefore, eng::AdResult::Failed, true},
+        // The app went to the background meanwhile and its pause panel opened.
+        {"panel opened during it", OpenedDuring, eng::AdResult::Finished, true},
+    };
+    for (const Case& c : cases) {
+        AdvertRoom r;
+        r.waitReady();
+        r.service().setListener(nullptr); // the test ends the advert itself
+        eng::Object* panel = r.w.find("/Canvas/PausePanel");
+        auto* time = r.w.find("/TimeManager")->getComponent<game::TimeManager>();
+        if (c.panel == OpenBefore) {
+            panel->setActive(true); // as the pause button does
+            time->DoPause();
+        }
+        r.ads->PlayRewardAD();
+        r.expectPlaying();
+        r.w.step(10);
+        if (c.panel == OpenedDuring) {
+            panel->setActive(true);
+            time->DoPause();
+        }
+        r.ads->onAdFinished(ADSmanager::rewardedVideo, c.result);
+        r.w.step(1);
+        EXPECT_EQ(r.scale(), c.paused ? 0.0f : 1.0f) << c.name;
+        EXPECT_EQ(time->isPaused(), c.paused) << c.name;
+        EXPECT_EQ(panel->activeSelf(), c.panel != Closed) << c.name;
+        EXPECT_EQ(r.level("SoundVolume"), 0.0f) << c.name << ": the sound comes back either way";
+        EXPECT_EQ(r.level("MusicVolume"), 0.0f) << c.name;
     }
 }
 

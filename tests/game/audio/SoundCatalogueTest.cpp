@@ -12,7 +12,7 @@ const char* kScene = R"({"version":1,"objects":[{"name":"Audio","components":[{"
     "sounds":[{"name":"Walk","clip":"sounds/Walk.wav","volumeVariance":0,"pitchVariance":0},
               {"name":"Walk","clip":"sounds/Jump.wav","volume":0.1},
               {"name":"Jump","clip":"sounds/Jump.wav","volume":0.5,"pitch":2}],
-    "musics":[{"name":"Level1","clip":"music/Level1.wav","loop":true}]}]}]})";
+    "musics":[{"name":"Level1","clip":"music/Level1.ogg","loop":true}]}]}]})";
 
 struct Catalogue {
     test::TestWorld w;

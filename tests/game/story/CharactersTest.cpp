@@ -227,3 +227,21 @@ TEST(ShowButton, ShowsTheButtonInTheZoneUnlessSwitchedOff)
     s.step(2);
     EXPECT_FALSE(button->activeSelf());
 }
+
+TEST(CatTutor, SleepsUntilTheTalkAndFallsAsleepAfterIt)
+{
+    // The shipped tutor, lesson and all.
+    Story s(R"(,{"prefab":"prefabs/cat_tutor.json","position":[10,0]})");
+    eng::Animator* body = s.animator("/CatTutor/Body");
+    s.step(5);
+    EXPECT_TRUE(body->isInState("Sleep"));
+    moveHero(s, 10.5f);
+    s.step(30);
+    EXPECT_TRUE(body->isInState("Awake"));
+    s.step(60);
+    EXPECT_TRUE(body->isInState("Awake")) << "a stale Sleep does not send him back to sleep";
+    ASSERT_TRUE(s.stepUntil([&] { return !s.manager->start; }, 6000));
+    s.step(2);
+    EXPECT_TRUE(body->isInState("Sleep"));
+    EXPECT_EQ(game::get(s.w.prefs(), game::keys::TutorCompleted), 1);
+}

@@ -178,6 +178,10 @@ TEST(DialogueManager, StartingWhileOneIsLoadedEndsItAtOnce)
     p.step(110);
     EXPECT_TRUE(game::DialogueManager::endDialogue) << "the closing steps end the dialogue again";
     EXPECT_EQ(p.speech->text, "Going on");
+    // The second fade leaves nothing behind: the next dialogue stays on screen.
+    p.manager->StartDialogue(plain(p.w.find("/Anchor"), {"Next one"}));
+    p.step(10);
+    EXPECT_TRUE(p.animator("/Speech/Text")->isInState("Shown"));
 }
 
 TEST(DialogueManager, TypingStandsStillWhileTheGameIsPaused)

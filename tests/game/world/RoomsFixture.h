@@ -19,7 +19,7 @@ namespace test {
 inline nlohmann::json musicEntry(const std::string& name)
 {
     return {{"name", name},
-            {"clip", "music/" + name + ".wav"},
+            {"clip", "music/" + name + ".ogg"},
             {"loop", true},
             {"volumeVariance", 0},
             {"pitchVariance", 0}};
@@ -31,9 +31,10 @@ struct RoomsFixture {
     game::LevelManager* level = nullptr;
     game::AudioManager* audio = nullptr;
 
-    // `extra` adds objects to the scene; `prefs` runs before the scene is built.
+    // `extra` adds objects to the scene; `prefs` runs before the scene is built; the hero starts in
+    // room `startRoom` (its boundary active at load), or in none.
     explicit RoomsFixture(const std::function<void(eng::ProgressStore&)>& prefs = {},
-                          nlohmann::json extra = {})
+                          nlohmann::json extra = {}, int startRoom = -1)
     {
         if (prefs)
             prefs(w.prefs());
@@ -45,7 +46,7 @@ struct RoomsFixture {
                              {"children",
                               {{{"name", "Platforms"}},
                                {{"name", "Background"}},
-                               {{"name", "Boundary"}, {"active", false}}}}});
+                               {{"name", "Boundary"}, {"active", i == startRoom}}}}});
             platforms.push_back(room + "/Platforms");
             // Every third room has no background: empty entries are skipped.
             backgrounds.push_back(i % 3 == 2 ? nlohmann::json() : nlohmann::json(room + "/Background"));

@@ -55,17 +55,19 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"DeathRespawn", game::writeDeathRespawn, {"LastX=-3", "LastY=526"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Bundles, NewGameKeepsTheBestTimeButNotTheSoundSettings)
+TEST(Bundles, NewGameKeepsTheBestTimeAndTheSoundSwitches)
 {
     eng::ProgressStore s;
     game::set(s, game::keys::RecordMin, 4.0f);
     game::set(s, game::keys::RecordSec, 12.0f);
     game::set(s, game::keys::OffSound, 1);
+    game::set(s, game::keys::OffMusic, 1);
     game::set(s, game::keys::AstralFree, 1);
     game::writeNewGame(s);
     EXPECT_EQ(game::get(s, game::keys::RecordMin), 4.0f);
     EXPECT_EQ(game::get(s, game::keys::RecordSec), 12.0f);
-    EXPECT_EQ(game::get(s, game::keys::OffSound), 0);
+    EXPECT_EQ(game::get(s, game::keys::OffSound), 1);
+    EXPECT_EQ(game::get(s, game::keys::OffMusic), 1);
     EXPECT_EQ(game::get(s, game::keys::AstralFree), 0);
     game::writeDeleteAllProgress(s);
     EXPECT_EQ(game::get(s, game::keys::RecordMin), 0.0f) << "delete-all takes the best time too";

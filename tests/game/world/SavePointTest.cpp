@@ -25,7 +25,7 @@ std::string scene(const std::string& ledge = "")
       {"name":"Floor","layer":"Ground","position":[0,-0.5],"components":[{"type":"BoxCollider","size":[60,1]}]},
       {"name":"Ledge","layer":"Ground","position":[10,1.5],"components":[{"type":"BoxCollider","size":[3,1]})" +
            ledge + R"(]},
-      {"name":"Player","tag":"Player","layer":"Player","components":[
+      {"name":"Player","tag":"Player","layer":"Player","position":[3,0],"components":[
         {"type":"Body2D","bodyType":"dynamic","freezeRotation":true},
         {"type":"CapsuleCollider","size":[0.8,1.2],"offset":[0,0.6]},
         {"type":"Collision","groundLayer":["Ground"]}]},
@@ -75,17 +75,25 @@ TEST(SavePoint, HeroStartsAtTheHigherOfSavedAndLastSavedWinsATie)
 {
     struct Case {
         const char* name;
+        bool stored; // false: the store holds no position at all
         eng::Vec2 saved, last, start;
     } cases[] = {
-        {"saved below", {1, 2}, {-2, 5}, {-2, 5}},
-        {"level with", {1, 5}, {-2, 5}, {1, 5}},
-        {"saved above", {1, 8}, {-2, 5}, {1, 8}},
-        {"empty store", {0, 0}, {0, 0}, {0, 0}},
+        {"saved below", true, {1, 2}, {-2, 5}, {-2, 5}},
+        {"level with", true, {1, 5}, {-2, 5}, {1, 5}},
+        {"saved above", true, {1, 8}, {-2, 5}, {1, 8}},
+        {"stored zeros", true, {0, 0}, {0, 0}, {0, 0}},
+        // A fresh install or a deleted store: where the scene starts the hero, not (0, 0).
+        {"empty store", false, {3, 0}, {3, 0}, {3, 0}},
     };
     for (const Case& c : cases) {
-        Room r([&](eng::ProgressStore& s) { storePositions(s, c.saved, c.last); });
+        Room r([&](eng::ProgressStore& s) {
+            if (c.stored)
+                storePositions(s, c.saved, c.last);
+        });
         r.w.step(1);
-        EXPECT_EQ(r.at("/Player"), c.start) << c.name;
+        // The hero is placed before the frame's physics step, which lets it fall a little.
+        EXPECT_NEAR(r.at("/Player").x, c.start.x, 1e-4) << c.name;
+        EXPECT_NEAR(r.at("/Player").y, c.start.y, 0.01) << c.name;
         EXPECT_EQ(r.at("/Bonfire"), c.saved) << c.name << ": the marker stands at the saved position";
         EXPECT_EQ(r.w.find("/Player")->position().z, 0.0f);
         EXPECT_FALSE(r.save->CountTime) << c.name << ": no stored cooldown";

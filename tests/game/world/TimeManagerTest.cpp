@@ -95,3 +95,31 @@ TEST(TimeManager, UnPauseCutsSlowMotionShort)
 }
 
 } // namespace
+
+namespace {
+
+// A falling body through the slow motion at 30 frames a second: its small step must not fall
+// behind game time (the ramp back to 1 runs 33 steps of 0.001 s a frame).
+TEST(TimeManager, SlowMotionPhysicsKeepsUpWithGameTimeAt30Fps)
+{
+    test::TestWorld w;
+    w.load(R"({"version":1,"objects":[
+      {"name":"TimeManager","components":[{"type":"TimeManager"}]},
+      {"name":"Hero","components":[{"type":"Body2D"},{"type":"CircleCollider","radius":0.3}]}]})");
+    auto* tm = w.find("/TimeManager")->getComponent<game::TimeManager>();
+    w.step(1, 1.0f / 30);
+    const double t0 = w.scene().time().time();
+    const float y0 = w.find("/Hero")->position().y;
+    const float v0 = -9.81f * float(t0);
+    tm->DOSlowmotion();
+    // 1.9 s of real time climbs back to 1; the small step holds until 2 s of game time.
+    for (int i = 0; i < 66; ++i)
+        w.step(1, 1.0f / 30);
+    ASSERT_EQ(w.scene().time().fixedDeltaTime(), 0.001f) << "still the slow step";
+    const float t = float(w.scene().time().time() - t0);
+    const float fallen = y0 - w.find("/Hero")->position().y;
+    EXPECT_GT(t, 1.2f);
+    EXPECT_NEAR(fallen, -v0 * t + 0.5f * 9.81f * t * t, 0.05f) << "over " << t << " s of game time";
+}
+
+} // namespace

@@ -25,6 +25,39 @@ TEST(ZoneMusic, ZoneTable)
         }
 }
 
+TEST(ZoneMusic, TheSceneStartsWithTheMusicOfTheHerosRoom)
+{
+    struct Case {
+        int room;
+        bool musicOff;
+        const char* playing; // the one track that plays from the first frame on; null: none
+    } cases[] = {
+        {0, false, "Level1"},
+        {3, false, "NoMusic"},
+        {10, false, "Level2"},
+        {33, false, "Level6"},
+        {36, false, "Taker"},
+        // The boss approach, where a reset after a death starts: the music has ended there.
+        {37, false, nullptr},
+        {10, true, nullptr},
+    };
+    const char* tracks[] = {"Level1", "Level2", "Level3", "Level4", "Level5", "Level6", "Taker", "NoMusic"};
+    for (const Case& c : cases) {
+        // The first tune's PlayMusic starts "Level1" before the first frame, wherever the hero is.
+        nlohmann::json firstTune = nlohmann::json::array(
+            {{{"name", "FirstMusic"}, {"components", {{{"type", "PlayMusic"}, {"Musics", "/Audio"}}}}}});
+        RoomsFixture f([&](eng::ProgressStore& s) { game::set(s, game::keys::OffMusic, c.musicOff ? 1 : 0); },
+                       firstTune, c.room);
+        for (float after : {0.0f, 5.0f}) {
+            f.run(after);
+            for (const char* t : tracks)
+                EXPECT_EQ(f.playing(t), c.playing && std::string(t) == c.playing)
+                    << "room " << c.room << (c.musicOff ? " music off" : "") << ", " << t << " after "
+                    << after << " s";
+        }
+    }
+}
+
 TEST(ZoneMusic, SwitchWaitsThreeSecondsThenFadesOutAndIn)
 {
     RoomsFixture f;

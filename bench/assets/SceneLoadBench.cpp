@@ -1,0 +1,76 @@
+// The two halves of loading the world from the menu: what the worker thread reads and decodes (the
+// scene file, the map, prefabs, sounds), and what is left for the main thread (building the scene
+// from what was read). The second is what a frame of the menu can stall on.
+#include "engine/assets/SceneLoader.h"
+#include "engine/assets/SceneReadJob.h"
+#include "engine/runtime/Engine.h"
+#include "game/GameTypes.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr const char* kWorld = "scenes/world.json";
+
+std::unique_ptr<eng::Engine> makeEngine()
+{
+    eng::EngineConfig c;
+    c.assetDir = EMBERLEAP_ASSET_DIR;
+    c.language = "en";
+    c.mute = true;
+    auto e = std::make_unique<eng::Engine>(c);
+    std::string error;
+    if (!e->init(game::registerGameTypes, error))
+        return nullptr;
+    return e;
+}
+
+void BM_ReadWorldOffThread(benchmark::State& state)
+{
+    std::unique_ptr<eng::Engine> e = makeEngine();
+    if (!e) {
+        state.SkipWithError("engine");
+        return;
+    }
+    for (auto _ : state) {
+        eng::SceneReadJob job(e->scene().assets(), kWorld);
+        job.wait();
+        if (!job.ok()) {
+            state.SkipWithError(job.error().c_str());
+            return;
+        }
+    }
+}
+BENCHMARK(BM_ReadWorldOffThread)->Unit(benchmark::kMillisecond);
+
+void BM_BuildWorldOnMainThread(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<eng::Engine> e = makeEngine();
+        auto job = std::make_unique<eng::SceneReadJob>(e->scene().assets(), kWorld);
+        job->wait();
+        if (!e || !job->ok()) {
+            state.SkipWithError("read");
+            return;
+        }
+        e->scene().assets().adoptCache(job->assets());
+        state.ResumeTiming();
+        std::string error;
+        if (!eng::loadSceneObjects(e->scene(), job->document(), kWorld, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        state.PauseTiming();
+        job.reset();
+        e.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BuildWorldOnMainThread)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
