@@ -98,6 +98,18 @@ testroom_fullcharge)
   grep -q '"/Player:Movement.jumpForce":35' "$work/t.jsonl" || fail "the charge never reached 35"
   grep -q '"/Player:Body2D.velocity":\[0.0,26.0\]' "$work/t.jsonl" || fail "no jump at 26"
   ;;
+world_top)
+  # At the top with six crystals the boss block slides in to x = 0 and the clock stops; with five
+  # the clock stops too but the block stays where it waits.
+  for n in six five; do
+    "$game" --headless --scene world --frames 600 --dt 0.02 --ads never --data-dir "$work/$n" \
+      --input "$src/tests/scenarios/world_top_${n}_crystals.script" \
+      --watch /BossBlock.position,/LevelManager:TimerCountdown.LevelCompleted --trace "$work/$n.jsonl" || fail "$n: exited $?"
+    tail -n 1 "$work/$n.jsonl" | grep -q '"/LevelManager:TimerCountdown.LevelCompleted":true' || fail "$n: the clock runs on"
+  done
+  tail -n 1 "$work/six.jsonl" | grep -q '"/BossBlock.position":\[0.0,' || fail "six: the block did not arrive: $(tail -n 1 "$work/six.jsonl")"
+  tail -n 1 "$work/five.jsonl" | grep -q '"/BossBlock.position":\[-24.2' || fail "five: the block moved: $(tail -n 1 "$work/five.jsonl")"
+  ;;
 testroom_drop)
   # A long drop: a hard landing stuns for 0.5 s and counts one fail.
   "$game" --headless --scene testroom --frames 300 --dt 0.02 --data-dir "$work/d" \
