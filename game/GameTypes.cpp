@@ -9,6 +9,12 @@
 #include "game/audio/SoundScript.h"
 #include "game/boss/CatMov.h"
 #include "game/boss/OpenBossRoom.h"
+#include "game/enemies/Bats.h"
+#include "game/enemies/EyeRotate.h"
+#include "game/enemies/OrCat.h"
+#include "game/enemies/Projectiles.h"
+#include "game/enemies/Slime.h"
+#include "game/enemies/SpikePatrol.h"
 #include "game/menu/ButtonUnlock.h"
 #include "game/menu/HatChoose.h"
 #include "game/menu/MenuFocus.h"
@@ -89,6 +95,19 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<RezzettaScript>();
     types.add<RealRezettaDialogue>();
     types.add<ShowButton>();
+    types.add<Shooting>();
+    types.add<ShootingV2>();
+    types.add<ShootScript>();
+    types.add<OrCat>();
+    types.add<OrcSound>();
+    types.add<SlimeAttack>();
+    types.add<DeadCollider>();
+    types.add<SpikePatrol>();
+    types.add<BatMoving>();
+    types.add<BatSide>();
+    types.add<BatHeadRotate>();
+    types.add<BatTrigger>();
+    types.add<EyeRotate>();
     types.add<CrystalScript>();
     types.add<CrystalCounter>();
     types.add<PowerUpCrystal>();
