@@ -2,6 +2,7 @@
 // The bats of the caves: a bat that flies between random points, the killable body of a shooting
 // bat (whose death silences every shooting head for the rest of the program run), the shooting
 // head, and a simpler bat that dies on a touch. Killing a bat earns achievement 1.
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Describe.h"
 
 #include <vector>

@@ -2,6 +2,7 @@
 // The ogre: patrols between two spots with a pause at each end, strikes and shoves the hero on
 // contact, and dies when the hero comes down on it from the air. Its death is kept in the store,
 // so a killed ogre never comes back, and it earns achievement 7.
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Describe.h"
 
 namespace eng {

@@ -2,6 +2,7 @@
 // The slimes: a stationary slime that opens a suction zone every 10 s for 4 s and drags the hero
 // sideways while it is caught, and the stomp zone on top that kills it. Killing both numbered
 // slimes, in any order and in any runs, earns achievement 4.
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Describe.h"
 
 namespace eng {
