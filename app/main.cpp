@@ -2,14 +2,14 @@
 // the app AppSetup.h names.
 #include "app/AppSetup.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
 #include "engine/runtime/Bench.h"
 #include "engine/runtime/CommandLine.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Frontend.h"
-#include "engine/runtime/InputScript.h"
-#include "engine/platform/Paths.h"
-#include "engine/runtime/Trace.h"
 #include "engine/runtime/Frontends.h"
+#include "engine/runtime/InputScript.h"
+#include "engine/runtime/Trace.h"
 
 #include <chrono>
 #include <cstdio>

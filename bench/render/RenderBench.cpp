@@ -1,9 +1,9 @@
 // Frame drawing cost for scenes of many atlas sprites: the CPU side alone (sort, cull, batch) and
 // through the GL backend on an offscreen context. Counters: draw calls and quads per frame.
 #include "engine/assets/SceneLoader.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Frontends.h"
-#include "engine/render/RenderSystem.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>

@@ -183,8 +183,8 @@ private:
         if (!importer)
             return fail(file, root, "map: this scene has no map importer");
         MapPlan plan;
-        if (!importer->planMapFile(scene_.assets(), scene_.layers(), j["map"].get<std::string>(), root->path(),
-                                   plan, error_))
+        if (!importer->planMapFile(scene_.assets(), scene_.layers(), j["map"].get<std::string>(),
+                                   root->path(), plan, error_))
             return nullptr;
         std::vector<Object*> made;
         made.reserve(plan.nodes.size());

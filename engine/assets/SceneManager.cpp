@@ -11,7 +11,9 @@
 
 namespace eng {
 
-SceneManager::SceneManager(Scene& scene) : scene_(scene) {}
+SceneManager::SceneManager(Scene& scene) : scene_(scene)
+{
+}
 
 SceneManager::~SceneManager() = default;
 
@@ -40,7 +42,8 @@ bool SceneManager::loadBuildList(std::string& error)
 bool SceneManager::resolve(const std::string& sceneName, std::string& file, int& index) const
 {
     index = -1;
-    if (!sceneName.empty() && std::all_of(sceneName.begin(), sceneName.end(), [](char c) { return std::isdigit((unsigned char)c); })) {
+    if (!sceneName.empty() && std::all_of(sceneName.begin(), sceneName.end(),
+                                          [](char c) { return std::isdigit((unsigned char)c); })) {
         int i = std::stoi(sceneName);
         if (i < 0 || i >= buildCount())
             return false;

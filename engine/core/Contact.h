@@ -10,11 +10,11 @@ class Collider;
 class Object;
 
 struct Contact {
-    Collider* self = nullptr;   // the receiving component's own collider
-    Collider* other = nullptr;  // the other collider
+    Collider* self = nullptr;  // the receiving component's own collider
+    Collider* other = nullptr; // the other collider
     Object* otherObject = nullptr;
-    Vec2 normal{0, 0};          // solid contacts: from self toward other
-    Vec2 point{0, 0};           // solid contacts: a world contact point
+    Vec2 normal{0, 0}; // solid contacts: from self toward other
+    Vec2 point{0, 0};  // solid contacts: a world contact point
     const std::string& otherTag() const;
 };
 

@@ -16,13 +16,25 @@ struct Color {
 };
 
 // A rotation of `degrees` about the z axis (the only rotation a 2D game needs by hand).
-inline Quat rotationZ(float degrees) { return glm::angleAxis(glm::radians(degrees), Vec3(0, 0, 1)); }
+inline Quat rotationZ(float degrees)
+{
+    return glm::angleAxis(glm::radians(degrees), Vec3(0, 0, 1));
+}
 // The z angle of a rotation, in degrees, in (-180, 180].
-inline float angleZ(const Quat& q) { return glm::degrees(glm::eulerAngles(q).z); }
+inline float angleZ(const Quat& q)
+{
+    return glm::degrees(glm::eulerAngles(q).z);
+}
 
 // Blend from a toward b; t is clamped to [0, 1].
-inline float lerp(float a, float b, float t) { return a + (b - a) * glm::clamp(t, 0.0f, 1.0f); }
-inline Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * glm::clamp(t, 0.0f, 1.0f); }
+inline float lerp(float a, float b, float t)
+{
+    return a + (b - a) * glm::clamp(t, 0.0f, 1.0f);
+}
+inline Vec3 lerp(const Vec3& a, const Vec3& b, float t)
+{
+    return a + (b - a) * glm::clamp(t, 0.0f, 1.0f);
+}
 
 // Moves `current` toward `target` by at most `maxStep` in x and y; z is kept.
 inline Vec3 moveTowards2D(const Vec3& current, const Vec3& target, float maxStep)

@@ -82,11 +82,15 @@ void RoutineRunner::resumeDue()
             continue;
         bool due = false;
         switch (e.kind) {
-        case WaitKind::GameSeconds: due = time_.time() >= e.until - kClockTolerance && time_.frameCount() > e.frame; break;
+        case WaitKind::GameSeconds:
+            due = time_.time() >= e.until - kClockTolerance && time_.frameCount() > e.frame;
+            break;
         case WaitKind::RealSeconds:
             due = time_.realTime() >= e.until - kClockTolerance && time_.frameCount() > e.frame;
             break;
-        default: due = time_.frameCount() > e.frame; break;
+        default:
+            due = time_.frameCount() > e.frame;
+            break;
         }
         if (due)
             step(i);
@@ -133,13 +137,15 @@ void RoutineRunner::clear()
 
 int RoutineRunner::count() const
 {
-    return int(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead && !e.cancelled; }));
+    return int(std::count_if(entries_.begin(), entries_.end(),
+                             [](const Entry& e) { return !e.dead && !e.cancelled; }));
 }
 
 int RoutineRunner::countOf(const Component* owner) const
 {
-    return int(std::count_if(entries_.begin(), entries_.end(),
-                             [owner](const Entry& e) { return e.owner == owner && !e.dead && !e.cancelled; }));
+    return int(std::count_if(entries_.begin(), entries_.end(), [owner](const Entry& e) {
+        return e.owner == owner && !e.dead && !e.cancelled;
+    }));
 }
 
 } // namespace eng

@@ -79,8 +79,17 @@ float Input::getAxisRaw(std::string_view name) const
     return 0;
 }
 
-bool Input::getButton(std::string_view name) const { return name == "Jump" && keyHeld(Key::Jump); }
-bool Input::getButtonDown(std::string_view name) const { return name == "Jump" && keyDown(Key::Jump); }
-bool Input::getButtonUp(std::string_view name) const { return name == "Jump" && keyUp(Key::Jump); }
+bool Input::getButton(std::string_view name) const
+{
+    return name == "Jump" && keyHeld(Key::Jump);
+}
+bool Input::getButtonDown(std::string_view name) const
+{
+    return name == "Jump" && keyDown(Key::Jump);
+}
+bool Input::getButtonUp(std::string_view name) const
+{
+    return name == "Jump" && keyUp(Key::Jump);
+}
 
 } // namespace eng

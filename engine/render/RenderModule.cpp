@@ -8,7 +8,6 @@
 #include "engine/render/Shader.h"
 #include "engine/render/SpriteRenderer.h"
 
-
 namespace eng {
 
 namespace {

@@ -11,7 +11,8 @@ std::string formatFrameStats(const FrameStats& stats)
 {
     if (stats.frames.empty())
         return {};
-    std::string out = "frame phase      median ms    p99 ms   (" + std::to_string(stats.frames.size()) + " frames)\n";
+    std::string out =
+        "frame phase      median ms    p99 ms   (" + std::to_string(stats.frames.size()) + " frames)\n";
     std::vector<float> v(stats.frames.size());
     auto row = [&](const char* name, auto pick) {
         for (size_t i = 0; i < stats.frames.size(); ++i)

@@ -3,6 +3,7 @@
 
 #include "engine/anim/AnimModule.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/assets/TiledMap.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundClip.h"
@@ -14,7 +15,6 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SimulatedAdService.h"
 #include "engine/tiled/TiledImport.h"
-#include "engine/assets/TiledMap.h"
 #include "engine/ui/UiModule.h"
 
 namespace eng {

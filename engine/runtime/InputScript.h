@@ -13,13 +13,25 @@ namespace eng {
 class Engine;
 
 struct ScriptAction {
-    enum class Kind { Hold, Release, Press, Unpress, Pause, Resume, Set, Call, PrefInt, PrefFloat, Quit } kind;
+    enum class Kind {
+        Hold,
+        Release,
+        Press,
+        Unpress,
+        Pause,
+        Resume,
+        Set,
+        Call,
+        PrefInt,
+        PrefFloat,
+        Quit
+    } kind;
     long long frame = 0;
     int line = 0;
     Input::Key key = Input::Key::Jump;
-    std::string path;       // UI control path, or the value path's text
-    ValuePath value;        // set / call / pref targets
-    nlohmann::json setTo;   // set / pref value
+    std::string path;               // UI control path, or the value path's text
+    ValuePath value;                // set / call / pref targets
+    nlohmann::json setTo;           // set / pref value
     std::optional<std::string> arg; // call argument
 };
 

@@ -1,9 +1,9 @@
 // The desktop and phone frontend: a window, its events and the frame pacing.
 #include "engine/core/Scene.h"
 #include "engine/input/SdlInput.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Frontends.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/runtime/detail/GlSurface.h"
 
 #include <chrono>

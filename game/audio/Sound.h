@@ -15,10 +15,10 @@ namespace game {
 
 struct Sound {
     EMBER_RECORD(Sound)
-    std::string name;                 // compared exactly, case-sensitive
+    std::string name; // compared exactly, case-sensitive
     eng::Asset<eng::SoundClip> clip;
-    float volume = 0.75f;             // 0..1
-    float volumeVariance = 0.1f;      // relative spread from one play to the next
+    float volume = 0.75f;        // 0..1
+    float volumeVariance = 0.1f; // relative spread from one play to the next
     float pitch = 1.0f;
     float pitchVariance = 0.1f;
     bool loop = false;

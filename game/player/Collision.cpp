@@ -50,8 +50,9 @@ void Collision::update()
     onBorder = touches(right, collisionRadius, BorderWall) || touches(left, collisionRadius, BorderWall);
     onRightBorder = touches(right, collisionRadius, BorderWall);
     onLeftBorder = touches(left, collisionRadius, BorderWall);
-    onCliff = (touches(bottom, collisionRadius, groundLayer) && touches(right, collisionRadius, groundLayer)) ||
-              (touches(bottom, collisionRadius, groundLayer) && touches(left, collisionRadius, groundLayer));
+    onCliff =
+        (touches(bottom, collisionRadius, groundLayer) && touches(right, collisionRadius, groundLayer)) ||
+        (touches(bottom, collisionRadius, groundLayer) && touches(left, collisionRadius, groundLayer));
     wallSide = onRightSide ? -1 : 1;
 }
 

@@ -5,7 +5,10 @@
 
 namespace game {
 
-void WalkingSound::onCreate() { soundWalk = object().getComponent<eng::SoundSource>(); }
+void WalkingSound::onCreate()
+{
+    soundWalk = object().getComponent<eng::SoundSource>();
+}
 
 void WalkingSound::Walk()
 {

@@ -1,8 +1,8 @@
 #pragma once
 // A footstep from the object's own sound source with a little random pitch, called by an
 // animation event of the walking clip.
-#include "engine/core/Describe.h"
 #include "engine/audio/SoundClip.h"
+#include "engine/core/Describe.h"
 
 namespace eng {
 class SoundSource;

@@ -16,10 +16,22 @@ struct FloatKey {
     std::string_view name;
 };
 
-inline int get(const eng::ProgressStore& s, IntKey k) { return s.getInt(k.name); }
-inline float get(const eng::ProgressStore& s, FloatKey k) { return s.getFloat(k.name); }
-inline void set(eng::ProgressStore& s, IntKey k, int v) { s.setInt(k.name, v); }
-inline void set(eng::ProgressStore& s, FloatKey k, float v) { s.setFloat(k.name, v); }
+inline int get(const eng::ProgressStore& s, IntKey k)
+{
+    return s.getInt(k.name);
+}
+inline float get(const eng::ProgressStore& s, FloatKey k)
+{
+    return s.getFloat(k.name);
+}
+inline void set(eng::ProgressStore& s, IntKey k, int v)
+{
+    s.setInt(k.name, v);
+}
+inline void set(eng::ProgressStore& s, FloatKey k, float v)
+{
+    s.setFloat(k.name, v);
+}
 
 namespace keys {
 

@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dir, ec))
         fs::remove_all(entry.path(), ec);
-    std::ofstream(dir / "progress.json", std::ios::binary).write(reinterpret_cast<const char*>(file), std::streamsize(split));
+    std::ofstream(dir / "progress.json", std::ios::binary)
+        .write(reinterpret_cast<const char*>(file), std::streamsize(split));
 
     std::map<std::string, Value> model;
     {
@@ -89,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     for (const auto& [key, v] : model) {
         float f = again.getFloat(key);
-        bool same = again.hasKey(key) && (v.isFloat ? std::memcmp(&f, &v.f, sizeof f) == 0 : again.getInt(key) == v.i);
+        bool same = again.hasKey(key) &&
+                    (v.isFloat ? std::memcmp(&f, &v.f, sizeof f) == 0 : again.getInt(key) == v.i);
         if (!same)
             std::abort();
     }

@@ -21,8 +21,7 @@ namespace test {
 class TestWorld {
 public:
     // `extraTypes` registers test-only component types.
-    explicit TestWorld(const std::function<void(eng::TypeRegistry&)>& extraTypes = {})
-        : engine_(makeConfig())
+    explicit TestWorld(const std::function<void(eng::TypeRegistry&)>& extraTypes = {}) : engine_(makeConfig())
     {
         game::resetClassFlags();
         std::string error;

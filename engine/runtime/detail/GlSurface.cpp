@@ -1,8 +1,8 @@
 #include "engine/runtime/detail/GlSurface.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/Engine.h"
 
 #include <chrono>
 #include <nlohmann/json.hpp>

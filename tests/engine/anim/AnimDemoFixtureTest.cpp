@@ -2,8 +2,8 @@
 // event's line, its child switches on during the action and off again when the idle state returns.
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/InputScript.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/InputScript.h"
 
 #include "support/TestWorld.h"
 

@@ -79,9 +79,8 @@ TEST_P(RoutineTime, FinishesAfterExpectedFrames)
 
 INSTANTIATE_TEST_SUITE_P(Table, RoutineTime,
                          ::testing::Values(TimeCase{0.5f, 1, false, 25}, TimeCase{0.0f, 1, false, 1},
-                                           TimeCase{0.05f, 0.05f, false, 50},
-                                           TimeCase{0.5f, 0, false, -1}, TimeCase{0.5f, 0, true, 25},
-                                           TimeCase{0.1f, 0.5f, false, 10}));
+                                           TimeCase{0.05f, 0.05f, false, 50}, TimeCase{0.5f, 0, false, -1},
+                                           TimeCase{0.5f, 0, true, 25}, TimeCase{0.1f, 0.5f, false, 10}));
 
 TEST(Routines, IndependentRunsAndStopAll)
 {

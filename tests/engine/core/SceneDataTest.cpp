@@ -171,16 +171,19 @@ const Broken kBroken[] = {
      "bad.json: /A: Everything.i: expected a whole number from -2147483648 to 2147483647, got 99999999999"},
     {"position_beyond_range", R"({"version":1,"objects":[{"name":"A","position":[0,-1e300]}]})",
      "bad.json: /A: position: expected finite numbers, got [0,-1e+300]"},
-    {"missing_field_file", R"({"version":1,"objects":[{"name":"A","components":[{"type":"Everything","entries":{"$file":"none.json"}}]}]})",
+    {"missing_field_file",
+     R"({"version":1,"objects":[{"name":"A","components":[{"type":"Everything","entries":{"$file":"none.json"}}]}]})",
      "bad.json: /A: Everything.entries: " EMBERLEAP_ASSET_DIR "/none.json: cannot open the file"},
     {"field_file_without_version",
      R"({"version":1,"objects":[{"name":"A","components":[{"type":"Everything","entries":{"$file":")" EMBERLEAP_FIXTURES_DIR
      R"(/field_no_version.json"}}]}]})",
-     "bad.json: /A: Everything.entries: " EMBERLEAP_FIXTURES_DIR "/field_no_version.json: expected { \"version\": 1, \"value\": ... }"},
+     "bad.json: /A: Everything.entries: " EMBERLEAP_FIXTURES_DIR
+     "/field_no_version.json: expected { \"version\": 1, \"value\": ... }"},
     {"bad_value_in_field_file",
      R"({"version":1,"objects":[{"name":"A","components":[{"type":"Everything","entries":{"$file":")" EMBERLEAP_FIXTURES_DIR
      R"(/field_bad_entry.json"}}]}]})",
-     "bad.json: /A: Everything.entries: " EMBERLEAP_FIXTURES_DIR "/field_bad_entry.json: [0]: Entry has no field \"nam\""},
+     "bad.json: /A: Everything.entries: " EMBERLEAP_FIXTURES_DIR
+     "/field_bad_entry.json: [0]: Entry has no field \"nam\""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenScene, ::testing::ValuesIn(kBroken),

@@ -44,12 +44,12 @@ TEST(SdlInput, KeysMapToTheGamesKeys)
         SDL_Keycode key;
         Input::Key logical;
     } cases[] = {
-        {SDLK_LEFT, Input::Key::Left},      {SDLK_a, Input::Key::Left},
-        {SDLK_RIGHT, Input::Key::Right},    {SDLK_d, Input::Key::Right},
-        {SDLK_UP, Input::Key::Up},          {SDLK_w, Input::Key::Up},
-        {SDLK_DOWN, Input::Key::Down},      {SDLK_s, Input::Key::Down},
-        {SDLK_SPACE, Input::Key::Jump},     {SDLK_ESCAPE, Input::Key::Escape},
-        {SDLK_AC_BACK, Input::Key::Escape}, {SDLK_RETURN, Input::Key::Submit},
+        {SDLK_LEFT, Input::Key::Left},       {SDLK_a, Input::Key::Left},
+        {SDLK_RIGHT, Input::Key::Right},     {SDLK_d, Input::Key::Right},
+        {SDLK_UP, Input::Key::Up},           {SDLK_w, Input::Key::Up},
+        {SDLK_DOWN, Input::Key::Down},       {SDLK_s, Input::Key::Down},
+        {SDLK_SPACE, Input::Key::Jump},      {SDLK_ESCAPE, Input::Key::Escape},
+        {SDLK_AC_BACK, Input::Key::Escape},  {SDLK_RETURN, Input::Key::Submit},
         {SDLK_KP_ENTER, Input::Key::Submit}, {SDLK_q, Input::Key::Count},
     };
     for (const Case& c : cases)

@@ -47,8 +47,8 @@ TEST(SpriteRenderer, ManySpritesOfOneAtlasTakeOneDrawCall)
         // Orders 0 and 2 around the picture of another texture added below at order 1.
         std::string name = "S";
         name += std::to_string(i); // (a literal + temporary here trips a false -Wrestrict in GCC 12)
-        objects += spriteObject(name, names[i % 4], float(i % 20) * 0.5f - 5,
-                                float(i / 20) * 0.4f - 4, i < 200 ? "" : R"(, "orderInLayer": 2)");
+        objects += spriteObject(name, names[i % 4], float(i % 20) * 0.5f - 5, float(i / 20) * 0.4f - 4,
+                                i < 200 ? "" : R"(, "orderInLayer": 2)");
     }
     test::TestWorld w;
     ASSERT_TRUE(w.load(sceneWith(objects)));

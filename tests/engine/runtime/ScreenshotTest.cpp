@@ -3,11 +3,11 @@
 // can be made.
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Engine.h"
 #include "engine/render/Camera.h"
-#include "engine/runtime/Frontends.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Frontends.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

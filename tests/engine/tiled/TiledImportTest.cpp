@@ -2,12 +2,12 @@
 // out of order), a decoration layer, two solid layers, zones, markers, prefab instances with overrides
 // and refs, a prop, and a table of broken maps with their one-line messages.
 #include "engine/tiled/TiledImport.h"
+#include "../platform/TempFolder.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TileMapRenderer.h"
 #include "support/TestWorld.h"
-#include "../platform/TempFolder.h"
 
 #include <fstream>
 #include <functional>
@@ -585,7 +585,8 @@ TEST_F(TiledImport, TheGamesRoomLayoutNamesTheRoomsAndTheirParts)
 
 TEST(RoomLayout, ReadsTheGamesSettingsOrSaysWhatIsWrong)
 {
-    const std::string good = R"({"version": 1, "rooms": {"layer": "Rooms", "room": "Room", "content": "Platforms",
+    const std::string good =
+        R"({"version": 1, "rooms": {"layer": "Rooms", "room": "Room", "content": "Platforms",
         "background": "Background", "boundary": "Boundary", "box": "RoomBox", "physicsLayer": "Ignore Raycast"}})";
     struct Case {
         const char* name;

@@ -1,6 +1,6 @@
 // The named sound catalogue: lookup by exact name, restart, warnings, variance, stop when silent.
-#include "engine/audio/SoundSource.h"
 #include "game/audio/SoundCatalogue.h"
+#include "engine/audio/SoundSource.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>

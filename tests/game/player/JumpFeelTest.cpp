@@ -29,13 +29,14 @@ TEST_P(Gravity, ScaleByVerticalSpeed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Gravity,
-                         ::testing::Values(GravityCase{0.05f, 1}, GravityCase{0.2f, 2}, GravityCase{-0.2f, 2.5f},
-                                           GravityCase{0, 1}));
+                         ::testing::Values(GravityCase{0.05f, 1}, GravityCase{0.2f, 2},
+                                           GravityCase{-0.2f, 2.5f}, GravityCase{0, 1}));
 
 TEST(AnimationBridge, AnySideOtherThanPlusOneMirrors)
 {
     test::TestWorld w;
-    w.load(R"({"version":1,"objects":[{"name":"Pic","components":[{"type":"SpriteRenderer"},{"type":"AnimationScript"}]}]})");
+    w.load(
+        R"({"version":1,"objects":[{"name":"Pic","components":[{"type":"SpriteRenderer"},{"type":"AnimationScript"}]}]})");
     auto* bridge = w.find("/Pic")->getComponent<game::AnimationScript>();
     auto* sr = w.find("/Pic")->getComponent<eng::SpriteRenderer>();
     const std::pair<int, bool> cases[] = {{1, false}, {0, true}, {-1, true}, {2, true}};

@@ -55,8 +55,10 @@ TEST_P(ChargeLevels, DirectionalReleaseFromRest)
 
 // Level 23: target 25 × (1/1.5) ≈ 16.7, blend 20 × 0.02 = 0.4 → 6.7. Level 5 is the tap: 26.7 × 0.16 ≈ 4.3.
 INSTANTIATE_TEST_SUITE_P(Table, ChargeLevels,
-                         ::testing::Values(LevelCase{7, 8, 40 / 1.5f * 0.16f}, LevelCase{11, 10, 35 / 1.5f * 0.2f},
-                                           LevelCase{17, 15, 30 / 1.5f * 0.3f}, LevelCase{23, 20, 25 / 1.5f * 0.4f},
+                         ::testing::Values(LevelCase{7, 8, 40 / 1.5f * 0.16f},
+                                           LevelCase{11, 10, 35 / 1.5f * 0.2f},
+                                           LevelCase{17, 15, 30 / 1.5f * 0.3f},
+                                           LevelCase{23, 20, 25 / 1.5f * 0.4f},
                                            LevelCase{29, 26, 20 / 1.5f * 0.52f}));
 
 TEST(MovementJump, TapFromRestGoesAtFourPointThree)
@@ -181,12 +183,13 @@ TEST_P(JumpTargets, FirstMatchWins)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, JumpTargets,
-    ::testing::Values(TargetCase{"open_right", false, false, false, false, 1, 40 / 1.5f},
-                      TargetCase{"wall_right_facing_right_goes_left", false, false, true, false, 1, -40 / 1.5f},
-                      TargetCase{"wall_right_facing_left_goes_right", false, false, true, false, -1, 40 / 1.5f},
-                      TargetCase{"cliff_right_whatever_facing", false, true, true, false, -1, 40},
-                      TargetCase{"cliff_left", false, true, false, true, 1, -40},
-                      TargetCase{"jumpbox_wall_right", true, true, true, false, 1, 40 / 1.5f}),
+    ::testing::Values(
+        TargetCase{"open_right", false, false, false, false, 1, 40 / 1.5f},
+        TargetCase{"wall_right_facing_right_goes_left", false, false, true, false, 1, -40 / 1.5f},
+        TargetCase{"wall_right_facing_left_goes_right", false, false, true, false, -1, 40 / 1.5f},
+        TargetCase{"cliff_right_whatever_facing", false, true, true, false, -1, 40},
+        TargetCase{"cliff_left", false, true, false, true, 1, -40},
+        TargetCase{"jumpbox_wall_right", true, true, true, false, 1, 40 / 1.5f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MovementJump, WaitingChargeStepCompletesAfterTheJump)

@@ -1,7 +1,7 @@
 // The bundles of run writes: exactly their keys, in their order, and what survives them.
+#include "game/world/RunBundles.h"
 #include "engine/platform/ProgressStore.h"
 #include "game/world/ProgressKeys.h"
-#include "game/world/RunBundles.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -41,18 +41,19 @@ const std::vector<std::string> kReload =
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Bundles,
-    ::testing::Values(
-        Case{"NewGame", game::writeNewGame,
-             {"*", "RecordMin=3", "RecordSec=7", "DisConBut=1", "Saved=0", "LastX=-4.4", "LastY=-5.32", "posX=-4.4",
-              "posY=-5.32"}},
-        Case{"ResetAndBackToBeginning", game::writeResetAndBackToBeginning,
-             join(kStartPos, {"Crystal_1=0", "Crystal_2=0", "Crystal_3=0", "Crystal_4=0", "Crystal_5=0", "Crystal_6=0",
-                              "TimerSeconds=0", "TimerMinutes=0", "Fail=0", "Saved=0"})},
-        Case{"ResetTimer", game::writeResetTimer,
-             join({"TimerSeconds=0", "TimerMinutes=0", "Panic=0", "Fail=0"}, kReload)},
-        Case{"DeleteAllProgress", game::writeDeleteAllProgress, join({"*"}, kReload)},
-        Case{"Reload", game::writeReload, kReload},
-        Case{"DeathRespawn", game::writeDeathRespawn, {"LastX=-3", "LastY=526"}}),
+    ::testing::Values(Case{"NewGame",
+                           game::writeNewGame,
+                           {"*", "RecordMin=3", "RecordSec=7", "DisConBut=1", "Saved=0", "LastX=-4.4",
+                            "LastY=-5.32", "posX=-4.4", "posY=-5.32"}},
+                      Case{"ResetAndBackToBeginning", game::writeResetAndBackToBeginning,
+                           join(kStartPos,
+                                {"Crystal_1=0", "Crystal_2=0", "Crystal_3=0", "Crystal_4=0", "Crystal_5=0",
+                                 "Crystal_6=0", "TimerSeconds=0", "TimerMinutes=0", "Fail=0", "Saved=0"})},
+                      Case{"ResetTimer", game::writeResetTimer,
+                           join({"TimerSeconds=0", "TimerMinutes=0", "Panic=0", "Fail=0"}, kReload)},
+                      Case{"DeleteAllProgress", game::writeDeleteAllProgress, join({"*"}, kReload)},
+                      Case{"Reload", game::writeReload, kReload},
+                      Case{"DeathRespawn", game::writeDeathRespawn, {"LastX=-3", "LastY=526"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Bundles, NewGameKeepsTheBestTimeAndTheSoundSwitches)
