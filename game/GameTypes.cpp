@@ -22,6 +22,8 @@
 #include "game/player/Movement.h"
 #include "game/player/TouchControls.h"
 #include "game/player/WalkingSound.h"
+#include "game/props/MovingPlatform.h"
+#include "game/props/SlidingScenery.h"
 #include "game/story/DialogueManager.h"
 #include "game/story/DialogueTrigger.h"
 #include "game/story/PortraitCharacter.h"
@@ -85,6 +87,11 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<RezzettaScript>();
     types.add<RealRezettaDialogue>();
     types.add<ShowButton>();
+    types.add<MovingPlatform>();
+    types.add<BasicMovPlatform>();
+    types.add<PlatformParent>();
+    types.add<BorderWallScript>();
+    types.add<Clouds>();
 }
 
 void resetClassFlags()
