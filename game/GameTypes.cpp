@@ -24,6 +24,8 @@
 #include "game/player/WalkingSound.h"
 #include "game/props/MovingPlatform.h"
 #include "game/props/SlidingScenery.h"
+#include "game/props/WaterForces.h"
+#include "game/props/WateringCan.h"
 #include "game/story/DialogueManager.h"
 #include "game/story/DialogueTrigger.h"
 #include "game/story/PortraitCharacter.h"
@@ -92,6 +94,9 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<PlatformParent>();
     types.add<BorderWallScript>();
     types.add<Clouds>();
+    types.add<WaterFallSuppress>();
+    types.add<WaterPlayerCollide>();
+    types.add<WateringCan>();
 }
 
 void resetClassFlags()
