@@ -22,6 +22,7 @@
 #include "game/player/Movement.h"
 #include "game/player/TouchControls.h"
 #include "game/player/WalkingSound.h"
+#include "game/props/InstantBreak.h"
 #include "game/props/MovingPlatform.h"
 #include "game/props/SlidingScenery.h"
 #include "game/props/WaterForces.h"
@@ -97,6 +98,8 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<WaterFallSuppress>();
     types.add<WaterPlayerCollide>();
     types.add<WateringCan>();
+    types.add<BreakWoodPlatform>();
+    types.add<TubeBreakTrigger>();
 }
 
 void resetClassFlags()
