@@ -22,9 +22,11 @@
 #include "game/player/Movement.h"
 #include "game/player/TouchControls.h"
 #include "game/player/WalkingSound.h"
+#include "game/props/DelayedBreak.h"
 #include "game/props/InstantBreak.h"
 #include "game/props/MovingPlatform.h"
 #include "game/props/SlidingScenery.h"
+#include "game/props/SwingAndShake.h"
 #include "game/props/WaterForces.h"
 #include "game/props/WateringCan.h"
 #include "game/story/DialogueManager.h"
@@ -100,6 +102,12 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<WateringCan>();
     types.add<BreakWoodPlatform>();
     types.add<TubeBreakTrigger>();
+    types.add<BrokenTreeTrigger>();
+    types.add<BreakRobotHand>();
+    types.add<BrokenLevelArm>();
+    types.add<ChandelierTrigger>();
+    types.add<PlayerTriggerAnim>();
+    types.add<GrassAnimate>();
 }
 
 void resetClassFlags()
