@@ -11,6 +11,7 @@ namespace game {
 namespace {
 
 constexpr double kBreakDelay = 2.2; // seconds on the prop before it gives way
+constexpr float kFallTime = 2.0f;   // a broken branch or hand is gone after its fall
 
 bool isHero(const eng::Contact& c)
 {
@@ -49,8 +50,11 @@ void BrokenTreeTrigger::onContactEnd(const eng::Contact& c)
 eng::Routine BrokenTreeTrigger::BreakTheTree()
 {
     co_await eng::wait(kBreakDelay);
-    if (OnTree)
-        fire(anim, "Break");
+    if (!OnTree)
+        co_return;
+    fire(anim, "Break");
+    // Gone once it has fallen, so that its room streaming out and back does not make it whole again.
+    scene().destroy(&object(), kFallTime);
 }
 
 void BreakRobotHand::describe(eng::TypeBuilder<BreakRobotHand>& t)
@@ -86,8 +90,10 @@ void BreakRobotHand::onContactEnd(const eng::Contact& c)
 eng::Routine BreakRobotHand::BreakTheHand()
 {
     co_await eng::wait(kBreakDelay);
-    if (OnHand)
-        fire(anim, "Break");
+    if (!OnHand)
+        co_return;
+    fire(anim, "Break");
+    scene().destroy(&object(), kFallTime);
 }
 
 void BreakRobotHand::BreakRobotHandStart()
