@@ -12,11 +12,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
 constexpr int kExitBadCommandLine = 2;
 constexpr int kExitBadAsset = 3;
+constexpr int kExitProgressNotSaved = 4;
 
 // Real time between frames when no window paces the loop.
 class RealClock {
@@ -47,6 +50,10 @@ int main(int argc, char** argv)
         std::fputs(eng::commandLineHelp(), stdout);
         return 0;
     }
+    if (opts->version) {
+        std::printf("%s\n", eng::commandLineVersion());
+        return 0;
+    }
 
     eng::InputScript script;
     if (!opts->inputScript.empty() && !script.loadFile(opts->inputScript, error)) {
@@ -57,6 +64,22 @@ int main(int argc, char** argv)
     if (!opts->watch.empty() && (!trace.watch(opts->watch, error) || !trace.open(opts->trace, error))) {
         std::fprintf(stderr, "emberleap: %s\n", error.c_str());
         return kExitBadCommandLine;
+    }
+
+    // An explicit --data-dir that can never be a folder (a symlink loop, a file in the way) is a bad
+    // command line; a folder that does not exist yet is made by the store.
+    if (!opts->dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::file_status st = std::filesystem::status(opts->dataDir, ec);
+        if (ec && ec != std::errc::no_such_file_or_directory) {
+            std::fprintf(stderr, "emberleap: --data-dir %s: %s\n", opts->dataDir.c_str(),
+                         ec.message().c_str());
+            return kExitBadCommandLine;
+        }
+        if (!ec && std::filesystem::exists(st) && !std::filesystem::is_directory(st)) {
+            std::fprintf(stderr, "emberleap: --data-dir %s: not a folder\n", opts->dataDir.c_str());
+            return kExitBadCommandLine;
+        }
     }
 
     eng::EngineConfig config;
@@ -129,7 +152,13 @@ int main(int argc, char** argv)
         if (script.quitRequested() || engine.platform().quitRequested())
             break;
     }
-    engine.shutdown();
+    if (!engine.shutdown()) {
+        // The store has said why; this is the line that a headless run's caller must not miss.
+        std::fprintf(stderr, "emberleap: the last changes to the progress could not be saved to %s\n",
+                     engine.prefs().folder().c_str());
+        if (opts->headless && status == 0)
+            status = kExitProgressNotSaved;
+    }
     if (opts->bench)
         std::fputs(eng::formatFrameStats(engine.scene().stats()).c_str(), stdout);
     return status;

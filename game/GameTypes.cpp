@@ -7,6 +7,8 @@
 #include "game/audio/PlayMusic.h"
 #include "game/audio/SoundCatalogue.h"
 #include "game/audio/SoundScript.h"
+#include "game/boss/CatMov.h"
+#include "game/boss/OpenBossRoom.h"
 #include "game/demo/DemoTicker.h"
 #include "game/menu/ButtonUnlock.h"
 #include "game/menu/HatChoose.h"
@@ -37,11 +39,15 @@
 #include "game/world/AutoPause.h"
 #include "game/world/BoundaryManager.h"
 #include "game/world/CameraFollow.h"
+#include "game/world/CameraShake.h"
 #include "game/world/CheckPlayerPos.h"
+#include "game/world/CrystalCounter.h"
+#include "game/world/CrystalScript.h"
 #include "game/world/DeadStats.h"
 #include "game/world/FinalStats.h"
 #include "game/world/LevelManager.h"
 #include "game/world/PauseWhileOpen.h"
+#include "game/world/PowerUpCrystal.h"
 #include "game/world/SaveDisable.h"
 #include "game/world/SavePoint.h"
 #include "game/world/TestCamera.h"
@@ -92,6 +98,12 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<RezzettaScript>();
     types.add<RealRezettaDialogue>();
     types.add<ShowButton>();
+    types.add<CrystalScript>();
+    types.add<CrystalCounter>();
+    types.add<PowerUpCrystal>();
+    types.add<CameraShake>();
+    types.add<OpenBossRoom>();
+    types.add<CatMov>();
     types.add<MovingPlatform>();
     types.add<BasicMovPlatform>();
     types.add<PlatformParent>();

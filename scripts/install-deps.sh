@@ -7,9 +7,10 @@ packages=(
   g++ cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-ttf-dev libbox2d-dev libopenal-dev libstb-dev nlohmann-json3-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core fonts-unifont
+  fonts-dejavu-core fonts-unifont fonttools
   libgl1-mesa-dri libegl1 libgles2 libegl-dev libgles-dev xvfb
   tiled clang-format sox vorbis-tools
+  clang libclang-rt-14-dev
 )
 
 missing=()

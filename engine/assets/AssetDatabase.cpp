@@ -35,9 +35,9 @@ bool AssetDatabase::readJson(const std::string& path, nlohmann::json& out, std::
         return false;
     try {
         out = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         std::string what = e.what();
-        // Drop the library's "[json.exception.parse_error.101] " prefix.
+        // Drop the library's "[json.exception.parse_error.101] " prefix (also out_of_range: a number beyond a double).
         if (size_t close = what.find("] "); close != std::string::npos)
             what = what.substr(close + 2);
         error = path + ": not valid JSON: " + what;

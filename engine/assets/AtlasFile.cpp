@@ -90,7 +90,7 @@ std::optional<AtlasFile> parseAtlasFile(std::string_view text, const std::string
     Json root;
     try {
         root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
         // nlohmann's message already names the line and column.
         std::string what = e.what();
         const auto colon = what.find("parse error");

@@ -14,6 +14,8 @@ namespace {
 
 using Json = nlohmann::json;
 constexpr int kMaxPrefabDepth = 16;
+// Far beyond any scene a person or the map import makes, well inside the stack.
+constexpr int kMaxChildDepth = 256;
 
 struct PendingRef {
     Object* base;
@@ -45,16 +47,21 @@ public:
     bool failed() const { return !error_.empty(); }
     const std::string& error() const { return error_; }
 
-    Object* build(const Json& j, Object* parent, const std::string& file, Object* fileRoot, int depth)
+    // `depth` counts prefab levels, `nesting` the levels of children above this object; both are
+    // limited so that no file can take the loader deeper than the stack allows.
+    Object* build(const Json& j, Object* parent, const std::string& file, int depth, int nesting)
     {
         if (failed())
             return nullptr;
         if (!j.is_object())
             return fail(file, parent, "expected an object, got " + detail::describeJson(j));
+        if (nesting > kMaxChildDepth)
+            return fail(file, parent,
+                        "children nest deeper than " + std::to_string(kMaxChildDepth) + " levels");
         if (j.contains("map"))
-            return buildMap(j, parent, file, fileRoot, depth);
+            return buildMap(j, parent, file, depth, nesting);
         if (j.contains("prefab"))
-            return buildInstance(j, parent, file, fileRoot, depth);
+            return buildInstance(j, parent, file, depth, nesting);
 
         std::string name = "Object";
         if (auto it = j.find("name"); it != j.end()) {
@@ -64,7 +71,6 @@ public:
         }
         Object* o = scene_.createObject(name, parent, true);
         built_.push_back(o);
-        Object* base = fileRoot ? fileRoot : nullptr;
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& key = it.key();
             if (key == "name" || key == "components" || key == "children")
@@ -72,21 +78,7 @@ public:
             if (!applyObjectKey(o, key, it.value(), file))
                 return nullptr;
         }
-        if (auto it = j.find("components"); it != j.end()) {
-            if (!it->is_array())
-                return fail(file, o, "components: expected an array, got " + detail::describeJson(*it));
-            for (const Json& cj : *it)
-                if (!addComponent(o, cj, file, base ? base : nullptr))
-                    return nullptr;
-        }
-        if (auto it = j.find("children"); it != j.end()) {
-            if (!it->is_array())
-                return fail(file, o, "children: expected an array, got " + detail::describeJson(*it));
-            for (const Json& ch : *it)
-                if (!build(ch, o, file, fileRoot, depth))
-                    return nullptr;
-        }
-        return o;
+        return buildContents(o, j, file, depth, nesting) ? o : nullptr;
     }
 
     bool resolve()
@@ -145,21 +137,46 @@ public:
     }
 
 private:
-    Object* fail(const std::string& file, const Object* at, const std::string& what)
+    // Keeps the first error. Converts to a null object and to false, for the builders and the checks.
+    struct Failure {
+        operator Object*() const { return nullptr; }
+        operator bool() const { return false; }
+    };
+    Failure fail(const std::string& file, const Object* at, const std::string& what)
     {
         if (error_.empty())
             error_ = file + ": " + (at ? at->path() : std::string("/")) + ": " + what;
-        return nullptr;
+        return {};
+    }
+
+    // The "components" and "children" of an object's JSON, added to `o`.
+    bool buildContents(Object* o, const Json& j, const std::string& file, int depth, int nesting)
+    {
+        if (auto it = j.find("components"); it != j.end()) {
+            if (!it->is_array())
+                return fail(file, o, "components: expected an array, got " + detail::describeJson(*it));
+            for (const Json& cj : *it)
+                if (!addComponent(o, cj, file))
+                    return false;
+        }
+        if (auto it = j.find("children"); it != j.end()) {
+            if (!it->is_array())
+                return fail(file, o, "children: expected an array, got " + detail::describeJson(*it));
+            for (const Json& ch : *it)
+                if (!build(ch, o, file, depth, nesting + 1))
+                    return false;
+        }
+        return true;
     }
 
     // A Tiled map: the object itself from its other keys, then the map's objects below it.
-    Object* buildMap(const Json& j, Object* parent, const std::string& file, Object* fileRoot, int depth)
+    Object* buildMap(const Json& j, Object* parent, const std::string& file, int depth, int nesting)
     {
         if (!j["map"].is_string())
             return fail(file, parent, "map: expected a map path, got " + detail::describeJson(j["map"]));
         Json own = j;
         own.erase("map");
-        Object* root = build(own, parent, file, fileRoot, depth);
+        Object* root = build(own, parent, file, depth, nesting);
         if (!root)
             return nullptr;
         MapPlan plan;
@@ -170,7 +187,7 @@ private:
         made.reserve(plan.nodes.size());
         for (const MapNode& n : plan.nodes) {
             made.push_back(
-                build(n.object, n.parent < 0 ? root : made[size_t(n.parent)], n.where, fileRoot, depth));
+                build(n.object, n.parent < 0 ? root : made[size_t(n.parent)], n.where, depth, nesting + 1));
             if (!made.back())
                 return nullptr;
         }
@@ -182,63 +199,59 @@ private:
         std::string err;
         if (key == "tag") {
             if (!v.is_string())
-                return fail(file, o, "tag: expected a string, got " + detail::describeJson(v)), false;
+                return fail(file, o, "tag: expected a string, got " + detail::describeJson(v));
             o->setTag(v.get<std::string>());
         } else if (key == "name") {
             if (!v.is_string())
-                return fail(file, o, "name: expected a string, got " + detail::describeJson(v)), false;
+                return fail(file, o, "name: expected a string, got " + detail::describeJson(v));
             o->setName(v.get<std::string>());
         } else if (key == "layer") {
             int layer = v.is_string() ? scene_.layers().find(v.get<std::string>()) : -1;
             if (layer < 0)
                 return fail(file, o,
                             "layer: expected a layer name of settings/physics.json, got " +
-                                detail::describeJson(v)),
-                       false;
+                                detail::describeJson(v));
             o->setLayer(layer);
         } else if (key == "active") {
             if (!v.is_boolean())
-                return fail(file, o, "active: expected true or false, got " + detail::describeJson(v)), false;
+                return fail(file, o, "active: expected true or false, got " + detail::describeJson(v));
             o->setActive(v.get<bool>());
         } else if (key == "position") {
             Vec3 p;
             if (!Codec<Vec3>::fromJson(v, p, ctx_, err))
-                return fail(file, o, "position: " + err), false;
+                return fail(file, o, "position: " + err);
             o->setLocalPosition(p);
         } else if (key == "rotation") {
             Quat q;
             if (!Codec<Quat>::fromJson(v, q, ctx_, err))
-                return fail(file, o, "rotation: " + err), false;
+                return fail(file, o, "rotation: " + err);
             o->setLocalRotation(q);
         } else if (key == "scale") {
             Vec3 s(1);
             if (!Codec<Vec3>::fromJson(v, s, ctx_, err))
-                return fail(file, o, "scale: " + err), false;
+                return fail(file, o, "scale: " + err);
             if (v.is_array() && v.size() == 2)
                 s.z = 1;
             o->setLocalScale(s);
         } else {
-            return fail(file, o, "unknown key \"" + key + "\""), false;
+            return fail(file, o, "unknown key \"" + key + "\"");
         }
         return true;
     }
 
-    bool setField(Component* c, const std::string& field, const Json& v, const std::string& file,
-                  Object* base)
+    bool setField(Component* c, const std::string& field, const Json& v, const std::string& file)
     {
         const TypeInfo& info = c->typeInfo();
         if (field == "enabled") {
             if (!v.is_boolean())
                 return fail(file, &c->object(),
-                            info.name + ".enabled: expected true or false, got " + detail::describeJson(v)),
-                       false;
+                            info.name + ".enabled: expected true or false, got " + detail::describeJson(v));
             c->setEnabled(v.get<bool>());
             return true;
         }
         const FieldInfo* f = info.field(field);
         if (!f)
-            return fail(file, &c->object(), info.name + " has no field \"" + field + "\""), false;
-        (void)base;
+            return fail(file, &c->object(), info.name + " has no field \"" + field + "\"");
         ctx_.base = &c->object();
         ctx_.where = file + ": " + c->object().path() + ": " + info.name + "." + field;
         std::string err;
@@ -248,43 +261,40 @@ private:
             const std::string here = info.name + "." + field + ": ";
             if (!v["$file"].is_string())
                 return fail(file, &c->object(),
-                            here + "$file: expected a file path, got " + detail::describeJson(v["$file"])),
-                       false;
+                            here + "$file: expected a file path, got " + detail::describeJson(v["$file"]));
             const std::string dataFile = v["$file"].get<std::string>();
             Json data;
             if (!scene_.assets().readJson(dataFile, data, err))
-                return fail(file, &c->object(), here + err), false;
+                return fail(file, &c->object(), here + err);
             if (!data.is_object() || data.value("version", Json()) != Json(1) || !data.contains("value"))
                 return fail(file, &c->object(),
-                            here + dataFile + ": expected { \"version\": 1, \"value\": ... }"),
-                       false;
+                            here + dataFile + ": expected { \"version\": 1, \"value\": ... }");
             if (!f->set(c, data["value"], ctx_, err))
-                return fail(file, &c->object(), here + dataFile + ": " + err), false;
+                return fail(file, &c->object(), here + dataFile + ": " + err);
             return true;
         }
         if (!f->set(c, v, ctx_, err))
-            return fail(file, &c->object(), info.name + "." + field + ": " + err), false;
+            return fail(file, &c->object(), info.name + "." + field + ": " + err);
         return true;
     }
 
-    bool addComponent(Object* o, const Json& cj, const std::string& file, Object* base)
+    bool addComponent(Object* o, const Json& cj, const std::string& file)
     {
         if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
             return fail(file, o,
-                        "components: expected { \"type\": \"Name\", ... }, got " + detail::describeJson(cj)),
-                   false;
+                        "components: expected { \"type\": \"Name\", ... }, got " + detail::describeJson(cj));
         const std::string type = cj["type"].get<std::string>();
         const TypeInfo* info = scene_.types().find(type);
         if (!info || !info->create)
-            return fail(file, o, "unknown component type \"" + type + "\""), false;
+            return fail(file, o, "unknown component type \"" + type + "\"");
         Component* c = o->addComponent(info->create());
         for (auto it = cj.begin(); it != cj.end(); ++it)
-            if (it.key() != "type" && !setField(c, it.key(), it.value(), file, base))
+            if (it.key() != "type" && !setField(c, it.key(), it.value(), file))
                 return false;
         return true;
     }
 
-    Object* buildInstance(const Json& j, Object* parent, const std::string& file, Object* fileRoot, int depth)
+    Object* buildInstance(const Json& j, Object* parent, const std::string& file, int depth, int nesting)
     {
         if (!j["prefab"].is_string())
             return fail(file, parent,
@@ -298,7 +308,7 @@ private:
         Asset<Prefab> prefab = scene_.assets().load<Prefab>(path, err);
         if (!prefab)
             return fail(file, parent, "prefab: " + err);
-        Object* o = buildPrefabRoot(*prefab, parent, depth + 1);
+        Object* o = buildPrefabRoot(*prefab, parent, depth + 1, nesting);
         if (!o)
             return nullptr;
         for (auto it = j.begin(); it != j.end(); ++it) {
@@ -308,32 +318,19 @@ private:
             if (!applyObjectKey(o, key, it.value(), file))
                 return nullptr;
         }
-        if (auto it = j.find("components"); it != j.end()) {
-            if (!it->is_array())
-                return fail(file, o, "components: expected an array, got " + detail::describeJson(*it));
-            for (const Json& cj : *it)
-                if (!addComponent(o, cj, file, fileRoot))
-                    return nullptr;
-        }
-        if (auto it = j.find("children"); it != j.end()) {
-            if (!it->is_array())
-                return fail(file, o, "children: expected an array, got " + detail::describeJson(*it));
-            for (const Json& ch : *it)
-                if (!build(ch, o, file, fileRoot, depth))
-                    return nullptr;
-        }
+        if (!buildContents(o, j, file, depth, nesting))
+            return nullptr;
         if (auto it = j.find("overrides"); it != j.end()) {
             if (!it->is_object())
                 return fail(file, o, "overrides: expected an object, got " + detail::describeJson(*it));
             for (auto ov = it->begin(); ov != it->end(); ++ov)
-                if (!applyOverride(o, ov.key(), ov.value(), file, fileRoot))
+                if (!applyOverride(o, ov.key(), ov.value(), file))
                     return nullptr;
         }
         return o;
     }
 
-    bool applyOverride(Object* instance, const std::string& key, const Json& v, const std::string& file,
-                       Object* base)
+    bool applyOverride(Object* instance, const std::string& key, const Json& v, const std::string& file)
     {
         size_t colon = key.find(':');
         std::string objPath, rest;
@@ -345,38 +342,37 @@ private:
             if (dot == std::string::npos)
                 return fail(file, instance,
                             "overrides: \"" + key +
-                                "\" is not \"path:Component.field\" or \"path.property\""),
-                       false;
+                                "\" is not \"path:Component.field\" or \"path.property\"");
             objPath = key.substr(0, dot);
             rest = key.substr(dot + 1);
         }
         Object* target = objPath.empty() ? instance : instance->find(objPath);
         if (!target)
-            return fail(file, instance, "overrides: no child \"" + objPath + "\""), false;
+            return fail(file, instance, "overrides: no child \"" + objPath + "\"");
         if (colon == std::string::npos)
             return applyObjectKey(target, rest, v, file);
         size_t dot = rest.find('.');
         if (dot == std::string::npos)
-            return fail(file, instance, "overrides: \"" + key + "\" names no field"), false;
+            return fail(file, instance, "overrides: \"" + key + "\" names no field");
         std::string type = rest.substr(0, dot), field = rest.substr(dot + 1);
         Component* c = target->getComponentByTypeName(type);
         if (!c)
-            return fail(file, target, "overrides: no component " + type), false;
-        return setField(c, field, v, file, base);
+            return fail(file, target, "overrides: no component " + type);
+        return setField(c, field, v, file);
     }
 
 public:
-    Object* buildPrefabRoot(const Prefab& prefab, Object* parent, int depth)
+    Object* buildPrefabRoot(const Prefab& prefab, Object* parent, int depth, int nesting = 0)
     {
         const Json& doc = prefab.root;
         if (!doc.is_object() || !doc.contains("version") || !doc["version"].is_number_integer())
             return fail(prefab.path, parent, "expected { \"version\": 1, \"root\": { ... } }");
-        if (doc["version"].get<int>() != 1)
+        if (doc["version"] != 1)
             return fail(prefab.path, parent,
                         "version " + detail::describeJson(doc["version"]) + " is not supported (expected 1)");
         if (!doc.contains("root"))
             return fail(prefab.path, parent, "no \"root\" object");
-        return build(doc["root"], parent, prefab.path, nullptr, depth);
+        return build(doc["root"], parent, prefab.path, depth, nesting);
     }
 
 private:
@@ -416,7 +412,7 @@ bool checkSceneJson(const Json& doc, const std::string& file, std::string& error
         error = file + ": expected { \"version\": 1, \"objects\": [ ... ] }";
         return false;
     }
-    if (doc["version"].get<int>() != 1) {
+    if (doc["version"] != 1) { // compared as a JSON number: 4294967297 is not 1
         error = file + ": version " + detail::describeJson(doc["version"]) + " is not supported (expected 1)";
         return false;
     }
@@ -435,7 +431,7 @@ bool loadSceneObjects(Scene& scene, const Json& doc, const std::string& file, st
     Builder b(scene);
     std::vector<Object*> tops;
     for (const Json& oj : doc["objects"]) {
-        Object* o = b.build(oj, nullptr, file, nullptr, 0);
+        Object* o = b.build(oj, nullptr, file, 0, 0);
         if (!o)
             break;
         tops.push_back(o);

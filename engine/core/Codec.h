@@ -25,17 +25,15 @@ bool readFloat(const Json& j, float& out, std::string& err);
 template <class T> bool readVecN(const Json& j, float* out, int n, int minN, std::string& err)
 {
     if (!j.is_array() || int(j.size()) < minN || int(j.size()) > n) {
-        err = "expected an array of " + std::to_string(minN == n ? n : minN) + (minN == n ? "" : " to " + std::to_string(n)) +
-              " numbers, got " + describeJson(j);
+        err = "expected an array of " + std::to_string(minN == n ? n : minN) +
+              (minN == n ? "" : " to " + std::to_string(n)) + " numbers, got " + describeJson(j);
         return false;
     }
     for (size_t i = 0; i < j.size(); ++i)
-        if (!j[i].is_number()) {
-            err = "expected numbers, got " + describeJson(j);
+        if (!readFloat(j[i], out[i], err)) {
+            err = "expected finite numbers, got " + describeJson(j);
             return false;
         }
-    for (size_t i = 0; i < j.size(); ++i)
-        out[i] = j[i].get<float>();
     return true;
 }
 // Splits "path:Type" into the object path and the component type (empty when absent).
@@ -66,11 +64,13 @@ template <> struct Codec<int> : PlainCopy<int> {
     static Json toJson(int v) { return v; }
     static bool fromJson(const Json& j, int& v, LoadContext&, std::string& err)
     {
-        if (!j.is_number_integer() && !(j.is_number_float() && j.get<double>() == double(int64_t(j.get<double>())))) {
-            err = "expected a whole number, got " + detail::describeJson(j);
+        // Whole numbers in the int range only: a wider value would be cut to another number.
+        double d = j.is_number() ? j.get<double>() : 0.5;
+        if (!(d >= -2147483648.0 && d <= 2147483647.0) || d != double(int64_t(d))) {
+            err = "expected a whole number from -2147483648 to 2147483647, got " + detail::describeJson(j);
             return false;
         }
-        v = int(j.get<double>());
+        v = j.is_number_integer() ? int(j.get<int64_t>()) : int(d);
         return true;
     }
 };
@@ -78,7 +78,10 @@ template <> struct Codec<int> : PlainCopy<int> {
 template <> struct Codec<float> : PlainCopy<float> {
     static const char* name() { return "float"; }
     static Json toJson(float v) { return v; }
-    static bool fromJson(const Json& j, float& v, LoadContext&, std::string& err) { return detail::readFloat(j, v, err); }
+    static bool fromJson(const Json& j, float& v, LoadContext&, std::string& err)
+    {
+        return detail::readFloat(j, v, err);
+    }
 };
 
 template <> struct Codec<std::string> : PlainCopy<std::string> {
@@ -128,7 +131,10 @@ template <> struct Codec<Quat> : PlainCopy<Quat> {
     static bool fromJson(const Json& j, Quat& q, LoadContext&, std::string& err)
     {
         if (j.is_number()) {
-            q = rotationZ(j.get<float>());
+            float degrees = 0;
+            if (!detail::readFloat(j, degrees, err))
+                return false;
+            q = rotationZ(degrees);
             return true;
         }
         float f[4];
@@ -199,7 +205,10 @@ template <> struct Codec<Ref<Object>> {
         });
         return true;
     }
-    static void copy(Ref<Object>& dst, const Ref<Object>& src, CopyContext& ctx) { dst = src ? ctx.remap(src.get()) : nullptr; }
+    static void copy(Ref<Object>& dst, const Ref<Object>& src, CopyContext& ctx)
+    {
+        dst = src ? ctx.remap(src.get()) : nullptr;
+    }
 };
 
 template <class T> struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
@@ -225,7 +234,8 @@ template <class T> struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Compo
             else
                 found = dynamic_cast<T*>(o->getComponentByTypeName(typeName));
             if (!found) {
-                e = o->path() + " has no " + (typeName.empty() ? std::string("component of the expected type") : typeName);
+                e = o->path() + " has no " +
+                    (typeName.empty() ? std::string("component of the expected type") : typeName);
                 return false;
             }
             *target = found;
@@ -291,10 +301,12 @@ template <class T> struct Codec<std::vector<T>> {
     }
 };
 
-template <class T, class = void> struct IsRecord : std::false_type {};
+template <class T, class = void> struct IsRecord : std::false_type {
+};
 template <class T>
 struct IsRecord<T, std::void_t<decltype(T::kTypeName), decltype(&T::describe)>>
-    : std::bool_constant<!std::is_base_of_v<Component, T>> {};
+    : std::bool_constant<!std::is_base_of_v<Component, T>> {
+};
 
 // Plain records (`Sound`, `Dialogue`): a JSON object of their described fields.
 template <class T> struct Codec<T, std::enable_if_t<IsRecord<T>::value>> {

@@ -1,5 +1,8 @@
 #include "engine/core/Reflection.h"
 
+#include <cmath>
+#include <limits>
+
 #include "engine/core/Codec.h"
 
 #include <cstdio>
@@ -31,11 +34,16 @@ const TypeInfo* TypeRegistry::find(std::string_view name) const
 const char* argKindName(ArgKind kind)
 {
     switch (kind) {
-    case ArgKind::None: return "no argument";
-    case ArgKind::Bool: return "a bool";
-    case ArgKind::Int: return "an int";
-    case ArgKind::Float: return "a float";
-    case ArgKind::String: return "a string";
+    case ArgKind::None:
+        return "no argument";
+    case ArgKind::Bool:
+        return "a bool";
+    case ArgKind::Int:
+        return "an int";
+    case ArgKind::Float:
+        return "a float";
+    case ArgKind::String:
+        return "a string";
     }
     return "?";
 }
@@ -43,7 +51,9 @@ const char* argKindName(ArgKind kind)
 bool convertArg(const MethodArg& in, ArgKind kind, MethodArg& out)
 {
     switch (kind) {
-    case ArgKind::None: out = std::monostate{}; return true;
+    case ArgKind::None:
+        out = std::monostate{};
+        return true;
     case ArgKind::Bool:
         if (auto* b = std::get_if<bool>(&in)) {
             out = *b;
@@ -112,9 +122,45 @@ bool convertArg(const MethodArg& in, ArgKind kind, MethodArg& out)
 
 namespace detail {
 
+namespace {
+
+// Writes a short prefix of the value's text: it stops after 40 characters and a few levels, so that a
+// value nested thousands deep or megabytes long costs nothing to describe.
+void describeInto(const Json& j, std::string& s, int depth)
+{
+    if (s.size() > 40)
+        return;
+    if (!j.is_array() && !j.is_object()) {
+        s += j.is_string() && j.get_ref<const std::string&>().size() > 40
+                 ? Json(j.get_ref<const std::string&>().substr(0, 40)).dump()
+                 : j.dump();
+        return;
+    }
+    if (depth >= 4) {
+        s += j.is_array() ? "[...]" : "{...}";
+        return;
+    }
+    s += j.is_array() ? '[' : '{';
+    bool first = true;
+    for (auto it = j.begin(); it != j.end() && s.size() <= 40; ++it) {
+        if (!first)
+            s += ',';
+        first = false;
+        if (j.is_object()) {
+            s += Json(it.key()).dump();
+            s += ':';
+        }
+        describeInto(it.value(), s, depth + 1);
+    }
+    s += j.is_array() ? ']' : '}';
+}
+
+} // namespace
+
 std::string describeJson(const Json& j)
 {
-    std::string s = j.dump();
+    std::string s;
+    describeInto(j, s, 0);
     if (s.size() > 40)
         s = s.substr(0, 37) + "...";
     return s;
@@ -126,7 +172,13 @@ bool readFloat(const Json& j, float& out, std::string& err)
         err = "expected a number, got " + describeJson(j);
         return false;
     }
-    out = j.get<float>();
+    // In the float range: an infinite position or speed would take its object out of the world.
+    double d = j.get<double>();
+    if (!(std::fabs(d) <= double(std::numeric_limits<float>::max()))) {
+        err = "expected a finite number, got " + describeJson(j);
+        return false;
+    }
+    out = float(d);
     return true;
 }
 
@@ -142,7 +194,10 @@ void splitRefPath(const std::string& s, std::string& objectPath, std::string& ty
     }
 }
 
-std::string componentPath(const Component* c) { return c->object().path() + ":" + c->typeInfo().name; }
+std::string componentPath(const Component* c)
+{
+    return c->object().path() + ":" + c->typeInfo().name;
+}
 
 } // namespace detail
 
@@ -152,7 +207,8 @@ bool Codec<Color>::fromJson(const Json& j, Color& c, LoadContext&, std::string& 
         std::string s = j.get<std::string>();
         unsigned r = 0, g = 0, b = 0, a = 255;
         if (s.size() == 7 && s[0] == '#' && std::sscanf(s.c_str() + 1, "%2x%2x%2x", &r, &g, &b) == 3) {
-        } else if (s.size() == 9 && s[0] == '#' && std::sscanf(s.c_str() + 1, "%2x%2x%2x%2x", &r, &g, &b, &a) == 4) {
+        } else if (s.size() == 9 && s[0] == '#' &&
+                   std::sscanf(s.c_str() + 1, "%2x%2x%2x%2x", &r, &g, &b, &a) == 4) {
         } else {
             err = "expected \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a], got " + detail::describeJson(j);
             return false;

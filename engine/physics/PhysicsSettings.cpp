@@ -207,7 +207,7 @@ bool loadPhysicsSettings(AssetDatabase& assets, const std::string& file, Physics
     Json doc;
     try {
         doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
         error = file + ": not valid JSON (" + std::string(e.what()) + ")";
         return false;
     }

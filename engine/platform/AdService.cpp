@@ -71,7 +71,7 @@ bool AdSettings::load(const AssetDatabase& assets, AdSettings& out, std::string&
     Json doc;
     try {
         doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
         return fail(error, std::string("not valid JSON (") + e.what() + ")");
     }
     AdSettings parsed;

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <limits>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -159,45 +161,68 @@ template <class Map> void appendSection(std::string& out, const char* name, cons
 
 // --- Files -----------------------------------------------------------------------------------------
 
-enum class ReadResult { Missing, Read, Failed };
+// No real progress file comes near this; anything larger is not one of ours (or not a file at all).
+constexpr off_t kMaxFileBytes = 4 << 20;
+// Damaged files kept aside: the newest few, so that a file damaged at every start cannot fill the disk.
+constexpr int kKeptDamaged = 5;
 
-ReadResult readFile(const fs::path& path, std::string& text, int& error)
+enum class ReadResult { Missing, Read, Unreadable };
+
+// Reads a regular file of at most kMaxFileBytes. Opened without blocking, so that a FIFO in its
+// place cannot hang the game; a device, a folder or a FIFO is refused before anything is read.
+ReadResult readFile(ProgressStoreFiles& files, const fs::path& path, std::string& text, std::string& why)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = files.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
     if (fd < 0) {
-        error = errno;
-        return error == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+        int error = errno;
+        why = errorText(error);
+        return error == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
+    }
+    struct stat st {};
+    ReadResult result = ReadResult::Read;
+    if (files.fstat(fd, &st) != 0) {
+        why = errorText(errno);
+        result = ReadResult::Unreadable;
+    } else if (!S_ISREG(st.st_mode)) {
+        why = "not a regular file";
+        result = ReadResult::Unreadable;
+    } else if (st.st_size > kMaxFileBytes) {
+        why = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
+        result = ReadResult::Unreadable;
     }
     text.clear();
     char buf[16384];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+    while (result == ReadResult::Read) {
+        ssize_t n = files.read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            error = errno;
-            ::close(fd);
-            return ReadResult::Failed;
-        }
-        if (n == 0)
+            why = errorText(errno);
+            result = ReadResult::Unreadable;
+        } else if (n == 0) {
             break;
-        text.append(buf, std::size_t(n));
+        } else if (text.size() + std::size_t(n) > std::size_t(kMaxFileBytes)) {
+            why = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB"; // grew while read
+            result = ReadResult::Unreadable;
+        } else {
+            text.append(buf, std::size_t(n));
+        }
     }
-    ::close(fd);
-    return ReadResult::Read;
+    files.close(fd);
+    return result;
 }
 
 // Writes `data` to a new file of mode 0600 and syncs it to the disk. On failure sets `error`.
-bool writeFileSynced(const fs::path& path, std::string_view data, int& error)
+bool writeFileSynced(ProgressStoreFiles& files, const fs::path& path, std::string_view data, int& error)
 {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kFileMode);
+    int fd = files.open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, kFileMode);
     if (fd < 0) {
         error = errno;
         return false;
     }
-    bool ok = ::fchmod(fd, kFileMode) == 0; // a stale file of a crashed persist may have other bits
+    bool ok = files.fchmod(fd, kFileMode) == 0; // a stale file of a crashed persist may have other bits
     for (std::size_t done = 0; ok && done < data.size();) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        ssize_t n = files.write(fd, data.data() + done, data.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -205,48 +230,82 @@ bool writeFileSynced(const fs::path& path, std::string_view data, int& error)
         else
             done += std::size_t(n);
     }
-    ok = ok && ::fsync(fd) == 0;
+    ok = ok && files.fsync(fd) == 0;
     if (!ok)
         error = errno;
-    if (::close(fd) != 0 && ok) {
+    if (files.close(fd) != 0 && ok) {
         error = errno;
         ok = false;
     }
     return ok;
 }
 
-bool syncFolder(const fs::path& folder, int& error)
+bool syncFolder(ProgressStoreFiles& files, const fs::path& folder, int& error)
 {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = files.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0) {
         error = errno;
         return false;
     }
-    bool ok = ::fsync(fd) == 0;
+    bool ok = files.fsync(fd) == 0;
     if (!ok)
         error = errno;
-    ::close(fd);
+    files.close(fd);
     return ok;
 }
 
-// Renames a damaged file to the first free "<name>.damaged-<n>"; never replaces an existing file.
-bool moveAside(const fs::path& file, fs::path& aside, int& error)
+// The numbers n of the "<name>.damaged-<n>" files next to `file`, in ascending order.
+std::vector<long> damagedNumbers(const fs::path& file)
 {
-    for (int n = 1; n < 100000; ++n) {
+    std::vector<long> numbers;
+    std::string prefix = file.filename().string() + ".damaged-";
+    std::error_code ec;
+    for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0)
+            continue;
+        long n = 0;
+        const char* first = name.data() + prefix.size();
+        const char* last = name.data() + name.size();
+        auto [ptr, err] = std::from_chars(first, last, n);
+        if (err == std::errc() && ptr == last && first != last && n > 0)
+            numbers.push_back(n);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+// Renames a damaged file to "<name>.damaged-<n>" after the highest number in use (never over an
+// existing file), owner-only like the progress itself, and drops all but the newest kKeptDamaged.
+bool moveAside(ProgressStoreFiles& files, const fs::path& file, fs::path& aside, int& error)
+{
+    std::vector<long> numbers = damagedNumbers(file);
+    long next = numbers.empty() ? 1 : numbers.back() + 1;
+    for (;; ++next) {
         fs::path candidate = file;
-        candidate += ".damaged-" + std::to_string(n);
+        candidate += ".damaged-" + std::to_string(next);
         struct stat st;
         if (::lstat(candidate.c_str(), &st) == 0)
             continue;
-        if (::rename(file.c_str(), candidate.c_str()) != 0) {
+        if (files.rename(file.c_str(), candidate.c_str()) != 0) {
             error = errno;
             return false;
         }
         aside = candidate;
-        return true;
+        break;
     }
-    error = EEXIST;
-    return false;
+    int fd = files.open(aside.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, 0);
+    if (fd >= 0) {
+        files.fchmod(fd, kFileMode);
+        files.close(fd);
+    }
+    numbers.push_back(next);
+    for (std::size_t i = 0; i + kKeptDamaged < numbers.size(); ++i) {
+        fs::path old = file;
+        old += ".damaged-" + std::to_string(numbers[i]);
+        files.unlink(old.c_str());
+    }
+    return true;
 }
 
 // --- Parsing ---------------------------------------------------------------------------------------
@@ -362,7 +421,7 @@ bool ProgressStore::open(const std::filesystem::path& folder)
     values_.clear();
     previousText_.clear();
     dirty_ = loaded_ = mainIsGood_ = damagedMainLeft_ = damagedBakLeft_ = clearedBeforeLoad_ = false;
-    persistFailing_ = false;
+    persistFailing_ = backupGivenUp_ = false;
 
     std::string why;
     if (!ensureFolder(why)) {
@@ -371,43 +430,66 @@ bool ProgressStore::open(const std::filesystem::path& folder)
         persistFailing_ = true;
         return false;
     }
-    loadInto(values_);
+    // Left by a save that was cut short; the main file and the backup are whole without them.
+    files_->unlink(tmpPath_.c_str());
+    files_->unlink(bakTmpPath_.c_str());
+    if (!loadInto(values_)) {
+        persistFailing_ = true; // said once in loadInto; flush() keeps trying to read
+        return false;
+    }
     loaded_ = true;
     return true;
 }
 
+// Creates the missing folders one level at a time, each for the owner only (whatever the umask).
 bool ProgressStore::ensureFolder(std::string& why)
 {
     std::error_code ec;
     if (fs::is_directory(folder_, ec))
         return true;
-    if (fs::create_directories(folder_, ec))
-        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::replace, ec);
-    if (fs::is_directory(folder_))
+    fs::path made;
+    for (const fs::path& part : folder_) {
+        made /= part;
+        if (fs::is_directory(made, ec))
+            continue;
+        if (files_->mkdir(made.c_str(), 0700) == 0)
+            ::chmod(made.c_str(), 0700); // only a folder made here; the mode is exact whatever the umask
+        else if (errno != EEXIST) {
+            why = errorText(errno);
+            return false;
+        }
+    }
+    if (fs::is_directory(folder_, ec))
         return true;
     why = ec ? ec.message() : "not a folder";
     return false;
 }
 
-// Reads the main file, falling back to the backup; damaged files are reported and kept aside.
-void ProgressStore::loadInto(Map& out)
+// Reads the main file, falling back to the backup; damaged files are reported and kept aside. A file
+// that exists but cannot be read is not damage: it is left untouched and the call returns false.
+bool ProgressStore::loadInto(Map& out)
 {
+    bool quiet = persistFailing_; // a retry after a failure that was already said
     std::string mainName = mainPath_.string(), bakName = bakPath_.string();
     std::string text, reason;
     int error = 0;
-    ReadResult main = readFile(mainPath_, text, error);
-    std::string prefix;
+    ReadResult main = readFile(*files_, mainPath_, text, reason);
+    if (main == ReadResult::Unreadable) {
+        if (!quiet)
+            Log::warning("cannot read the progress file " + mainName + " (" + reason +
+                         "); left it untouched, keeping progress in memory and trying again");
+        return false;
+    }
     if (main == ReadResult::Read && parseText(text, out, reason)) {
         previousText_ = std::move(text);
         mainIsGood_ = true;
-        return;
+        return true;
     }
-    if (main != ReadResult::Missing) {
-        if (main == ReadResult::Failed)
-            reason = "cannot be read: " + errorText(error);
+    std::string prefix;
+    if (main == ReadResult::Read) {
         fs::path aside;
         prefix = "progress file " + mainName + " is damaged (" + reason + "); ";
-        if (moveAside(mainPath_, aside, error)) {
+        if (moveAside(*files_, mainPath_, aside, error)) {
             prefix += "kept it as " + aside.filename().string() + "; ";
         } else {
             prefix += "could not move it aside (" + errorText(error) + "), left it in place; ";
@@ -417,30 +499,35 @@ void ProgressStore::loadInto(Map& out)
         prefix = "progress file " + mainName + " is missing; ";
     }
 
-    ReadResult bak = readFile(bakPath_, text, error);
+    ReadResult bak = readFile(*files_, bakPath_, text, reason);
+    if (bak == ReadResult::Unreadable) {
+        if (!quiet)
+            Log::warning(prefix + "cannot read the backup " + bakName + " (" + reason +
+                         "); left it untouched, keeping progress in memory and trying again");
+        return false;
+    }
     if (bak == ReadResult::Read && parseText(text, out, reason)) {
         Log::warning(prefix + "restored progress from the backup " + bakPath_.filename().string());
         dirty_ = true; // rewrite the main file at the next flush
-        return;
+        return true;
     }
     if (bak == ReadResult::Missing) {
         if (main != ReadResult::Missing)
             Log::warning(prefix + "there is no backup; starting with empty progress");
-        return;
+        return true;
     }
-    if (bak == ReadResult::Failed)
-        reason = "cannot be read: " + errorText(error);
     if (main != ReadResult::Missing)
         Log::warning(prefix + "trying the backup");
     fs::path aside;
     std::string line = "backup progress file " + bakName + " is damaged (" + reason + "); ";
-    if (moveAside(bakPath_, aside, error)) {
+    if (moveAside(*files_, bakPath_, aside, error)) {
         line += "kept it as " + aside.filename().string() + "; ";
     } else {
         line += "could not move it aside (" + errorText(error) + "), left it in place; ";
         damagedBakLeft_ = true;
     }
     Log::warning(line + "starting with empty progress");
+    return true;
 }
 
 bool ProgressStore::flush()
@@ -448,14 +535,18 @@ bool ProgressStore::flush()
     if (!isOpen())
         return true;
     if (!loaded_) {
-        // The folder was unusable at open: read what it holds now, keeping this session's writes on top.
+        // The folder or its files were unusable at open: read what it holds now, keeping this
+        // session's writes on top.
         std::string why;
         if (!ensureFolder(why)) {
             reportPersistFailure("cannot use the folder (" + why + ")");
             return false;
         }
         Map disk;
-        loadInto(disk);
+        if (!loadInto(disk)) {
+            persistFailing_ = true;
+            return false;
+        }
         if (!clearedBeforeLoad_)
             values_.merge(disk); // keys already in memory stay as they are
         loaded_ = true;
@@ -477,7 +568,7 @@ bool ProgressStore::persist()
     int error = 0;
     fs::path aside;
     if (damagedMainLeft_) {
-        if (!moveAside(mainPath_, aside, error)) {
+        if (!moveAside(*files_, mainPath_, aside, error)) {
             reportPersistFailure("cannot move the damaged " + mainPath_.filename().string() +
                                  " aside: " + errorText(error));
             return false;
@@ -485,7 +576,7 @@ bool ProgressStore::persist()
         damagedMainLeft_ = false;
     }
     if (damagedBakLeft_) {
-        if (!moveAside(bakPath_, aside, error)) {
+        if (!moveAside(*files_, bakPath_, aside, error)) {
             reportPersistFailure("cannot move the damaged " + bakPath_.filename().string() +
                                  " aside: " + errorText(error));
             return false;
@@ -503,13 +594,24 @@ bool ProgressStore::persist()
     appendSection(text_, "floats", values_, true);
     text_ += "\n}\n";
 
-    bool written = writeFileSynced(tmpPath_, text_, error);
+    bool written = writeFileSynced(*files_, tmpPath_, text_, error);
     if (!written && error == ENOENT) {
         std::string why;
-        written = ensureFolder(why) && writeFileSynced(tmpPath_, text_, error);
+        written = ensureFolder(why) && writeFileSynced(*files_, tmpPath_, text_, error);
+    }
+    // Short of space: the backup goes before the save does. The main file is whole and becomes the
+    // backup again below, so this only gives up the copy before it.
+    if (!written && (error == ENOSPC || error == EDQUOT) && mainIsGood_) {
+        files_->unlink(tmpPath_.c_str());
+        if (files_->unlink(bakPath_.c_str()) == 0) {
+            if (!backupGivenUp_)
+                Log::warning("the disk is nearly full: dropped the older progress backup to save progress");
+            backupGivenUp_ = true;
+            written = writeFileSynced(*files_, tmpPath_, text_, error);
+        }
     }
     if (!written) {
-        ::unlink(tmpPath_.c_str());
+        files_->unlink(tmpPath_.c_str());
         reportPersistFailure("cannot write " + tmpPath_.filename().string() + ": " + errorText(error));
         return false;
     }
@@ -517,23 +619,23 @@ bool ProgressStore::persist()
     // The file about to be replaced becomes the backup. A hard link swaps it in without copying; the
     // copy is for file systems without links. Should both fail, the old backup stays: older, but whole.
     if (mainIsGood_) {
-        ::unlink(bakTmpPath_.c_str());
-        bool linked = ::link(mainPath_.c_str(), bakTmpPath_.c_str()) == 0;
-        if (linked || (errno != ENOENT && writeFileSynced(bakTmpPath_, previousText_, error)))
-            ::rename(bakTmpPath_.c_str(), bakPath_.c_str());
+        files_->unlink(bakTmpPath_.c_str());
+        bool linked = files_->link(mainPath_.c_str(), bakTmpPath_.c_str()) == 0;
+        if (linked || (errno != ENOENT && writeFileSynced(*files_, bakTmpPath_, previousText_, error)))
+            files_->rename(bakTmpPath_.c_str(), bakPath_.c_str());
         else
-            ::unlink(bakTmpPath_.c_str());
+            files_->unlink(bakTmpPath_.c_str());
     }
 
-    if (::rename(tmpPath_.c_str(), mainPath_.c_str()) != 0) {
+    if (files_->rename(tmpPath_.c_str(), mainPath_.c_str()) != 0) {
         error = errno;
-        ::unlink(tmpPath_.c_str());
+        files_->unlink(tmpPath_.c_str());
         reportPersistFailure("cannot rename " + tmpPath_.filename().string() + ": " + errorText(error));
         return false;
     }
     mainIsGood_ = true;
     previousText_.swap(text_);
-    if (!syncFolder(folder_, error)) {
+    if (!syncFolder(*files_, folder_, error)) {
         reportPersistFailure("cannot sync the folder: " + errorText(error)); // stays dirty: rewritten later
         return false;
     }
@@ -578,6 +680,15 @@ void ProgressStore::setInt(std::string_view key, int value)
 
 void ProgressStore::setFloat(std::string_view key, float value)
 {
+    // JSON has no such numbers, and no stored float of the game means anything as one: the write is
+    // refused so that the key keeps its last good value.
+    if (!std::isfinite(value)) {
+        if (!warnedNonFinite_)
+            Log::warning("progress key \"" + std::string(key) + "\" was given " +
+                         (std::isnan(value) ? "NaN" : "infinity") + "; kept its previous value");
+        warnedNonFinite_ = true;
+        return;
+    }
     if (observer_) {
         char text[32];
         std::snprintf(text, sizeof text, "%g", double(value));

@@ -9,7 +9,12 @@
 // separate objects) plus `progress.json.bak`, the previous good file. A persist writes a temporary
 // file, syncs it, refreshes the backup and renames the temporary file over the main one, so that at
 // every instant at least one of the two is complete and the main one is never older than the backup.
-// A damaged file is reported in one warning line and kept aside as `progress.json.damaged-<n>`.
+// A damaged file (one that was read and does not parse) is reported in one warning line and kept
+// aside as `progress.json.damaged-<n>` (the newest few). A file that exists but cannot be read (no
+// permission, an I/O error, not a regular file, absurdly large) is not damage: it stays untouched,
+// the store works in memory and keeps trying to read it.
+#include "engine/platform/ProgressStoreFiles.h"
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -32,8 +37,9 @@ public:
     // Binds the store to `folder` (created if needed) and loads its progress, replacing whatever the
     // store held (pending changes of a previous folder are flushed there first). A missing file is an empty
     // store. A damaged file is kept aside and the backup used. Returns false when the folder cannot be made
-    // or read: the store then works in memory and flush() keeps trying the folder; once it can, it reads
-    // what the folder holds and keeps this session's writes (and a delete-everything) on top.
+    // or its files cannot be read: the store then works in memory and flush() keeps trying the folder; once
+    // it can, it reads what the folder holds and keeps this session's writes (and a delete-everything) on
+    // top.
     bool open(const std::filesystem::path& folder);
     bool isOpen() const { return !folder_.empty(); }
     const std::filesystem::path& folder() const { return folder_; }
@@ -49,6 +55,7 @@ public:
     int getInt(std::string_view key) const;
     float getFloat(std::string_view key) const;
     // A write replaces the key's value and kind. Writing the value a key already holds changes nothing.
+    // A NaN or infinite float is refused (one warning), the key keeps its value.
     void setInt(std::string_view key, int value);
     void setFloat(std::string_view key, float value);
     bool hasKey(std::string_view key) const;
@@ -66,6 +73,10 @@ public:
 
     // Hears every write as it is made (key and value as text; "*" for delete everything), for tools
     // and tests that check which keys a bundle of writes touches and in what order.
+    // The system calls behind every read and write of the folder (tests inject failures here). Set
+    // before open().
+    void setFiles(ProgressStoreFiles& files) { files_ = &files; }
+
     using WriteObserver = std::function<void(std::string_view key, std::string_view value)>;
     void setWriteObserver(WriteObserver observer) { observer_ = std::move(observer); }
 
@@ -81,7 +92,7 @@ private:
     static bool parseText(const std::string& text, Map& out, std::string& reason);
     void setValue(std::string_view key, const Value& value);
     bool ensureFolder(std::string& why);
-    void loadInto(Map& out);
+    bool loadInto(Map& out);
     bool persist();
     void reportPersistFailure(std::string_view what);
 
@@ -97,6 +108,9 @@ private:
     bool damagedBakLeft_ = false;    // the same for the backup
     bool clearedBeforeLoad_ = false; // deleteAll() ran before the folder could be read
     bool persistFailing_ = false;    // a failure was reported and no persist has succeeded since
+    bool backupGivenUp_ = false;     // a full disk cost the backup (said once)
+    bool warnedNonFinite_ = false;   // a NaN or infinite write was refused (said once)
+    ProgressStoreFiles* files_ = &ProgressStoreFiles::system();
 };
 
 } // namespace eng

@@ -26,6 +26,15 @@ bool parseFloat(const std::string& s, float& out)
 
 } // namespace
 
+#ifndef EMBERLEAP_VERSION
+#define EMBERLEAP_VERSION "unknown"
+#endif
+
+const char* commandLineVersion()
+{
+    return "emberleap " EMBERLEAP_VERSION;
+}
+
 const char* commandLineHelp()
 {
     return R"(emberleap: a platformer with a charged jump
@@ -50,8 +59,10 @@ usage: emberleap [options]
                              set PATH:Component.field VALUE | set PATH.position X Y
                              call PATH:Component.method [ARG]
                              pref.int KEY VALUE | pref.float KEY VALUE | quit
+                           a path with spaces goes in double quotes: "/Main Camera:CameraFollow.fps"
   --watch LIST             comma-separated values to trace: /Player.position,
-                           /Player:Movement.canMove, time.scale, pref.int.Fail, ...
+                           /Player:Movement.canMove, time.scale, pref.int.Fail, scene.name,
+                           scene.index, "/Main Camera.position" (quoted: may hold commas)
   --trace FILE             write one JSON object per frame with frame, time and the watched values
                            (without --trace the lines go to standard output)
   --screenshot FILE        save a PNG of the frame given by --at
@@ -60,8 +71,9 @@ usage: emberleap [options]
   --mute                   run silent
   --bench                  print per-frame CPU time of each frame phase at exit
   --help                   this text
+  --version                the version of the game
 
-exit status: 0 done, 2 bad command line, 3 bad asset
+exit status: 0 done, 2 bad command line, 3 bad asset, 4 progress could not be saved (headless runs)
 )";
 }
 
@@ -81,12 +93,20 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--scene") {
             if (!value(o.scene))
                 return std::nullopt;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir))
                 return std::nullopt;
+            // An empty value would fall back to the player's own folder: a test run would write over
+            // real progress.
+            if (o.dataDir.empty()) {
+                error = "--data-dir expects a folder, got an empty value";
+                return std::nullopt;
+            }
         } else if (a == "--lang") {
             if (!value(o.lang))
                 return std::nullopt;

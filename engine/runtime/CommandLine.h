@@ -7,30 +7,33 @@
 namespace eng {
 
 struct Options {
-    std::string scene;          // build index, name under scenes/ or a file; empty: index 0
-    std::string dataDir;        // progress folder; empty: the platform's
-    std::string lang;           // empty: the device language
+    std::string scene;   // build index, name under scenes/ or a file; empty: index 0
+    std::string dataDir; // progress folder; empty: the platform's
+    std::string lang;    // empty: the device language
     int windowWidth = 1280, windowHeight = 720;
     bool fullscreen = false;
     bool headless = false;
-    long long frames = -1;      // stop after this many frames; -1: run until quit
-    float dt = -1;              // fixed frame time; -1: real time
+    long long frames = -1; // stop after this many frames; -1: run until quit
+    float dt = -1;         // fixed frame time; -1: real time
     uint64_t seed = 1;
     std::string ads = "ready";
     std::string inputScript;
-    std::string watch;          // comma-separated values
-    std::string trace;          // JSON lines file
+    std::string watch; // comma-separated values
+    std::string trace; // JSON lines file
     std::string screenshot;
     long long screenshotAt = -1;
     std::string audioOut;
     bool mute = false;
     bool bench = false;
     bool help = false;
+    bool version = false;
 };
 
 // Parses argv; on a bad command line returns nothing and sets `error` to one line.
 std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::string& error);
 // The --help text.
 const char* commandLineHelp();
+// The --version line, e.g. "emberleap 0.1.0".
+const char* commandLineVersion();
 
 } // namespace eng

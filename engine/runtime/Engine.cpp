@@ -78,11 +78,12 @@ void Engine::appPause(bool paused)
     prefs_.flush();
 }
 
-void Engine::shutdown()
+bool Engine::shutdown()
 {
     if (scene_ && !appPaused_)
         appPause(true);
-    prefs_.flush();
+    // A store that could not read its folder has lost nothing when nothing was written since.
+    return prefs_.flush() || !prefs_.isDirty();
 }
 
 } // namespace eng

@@ -62,8 +62,8 @@ public:
     bool appPaused() const { return appPaused_; }
     // Before the app ends (a window close, a script's quit, a signal, the last frame): the components
     // hear an app pause first, unless the app is paused already, so closing loses nothing; then
-    // progress is stored.
-    void shutdown();
+    // progress is stored. False when the last changes could not be stored (said in the log already).
+    bool shutdown();
 
 private:
     EngineConfig config_;

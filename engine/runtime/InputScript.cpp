@@ -5,8 +5,16 @@
 #include "engine/runtime/Engine.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstring>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace eng {
 namespace {
@@ -32,27 +40,134 @@ nlohmann::json parseLiteral(const std::string& s)
     return j.is_discarded() ? nlohmann::json(s) : j;
 }
 
-std::string restOf(std::istringstream& in)
+// One line cut into words. A word in double quotes may hold spaces ("/Main Camera:CameraFollow.fps");
+// inside quotes \" and \\ stand for themselves. `rest(i)` is the text from word i to the end, as written.
+class Words {
+public:
+    bool split(const std::string& line, std::string& error)
+    {
+        for (size_t i = 0; i < line.size();) {
+            if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+                ++i;
+                continue;
+            }
+            starts_.push_back(i);
+            std::string word;
+            if (line[i] == '"') {
+                for (++i;; ++i) {
+                    if (i >= line.size()) {
+                        error = "a quote is not closed";
+                        return false;
+                    }
+                    if (line[i] == '"')
+                        break;
+                    if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\'))
+                        ++i;
+                    word += line[i];
+                }
+                ++i;
+                if (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+                    error = "expected a space after the closing quote";
+                    return false;
+                }
+            } else {
+                while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+                    word += line[i++];
+            }
+            words_.push_back(std::move(word));
+        }
+        line_ = line;
+        return true;
+    }
+    size_t size() const { return words_.size(); }
+    const std::string& operator[](size_t i) const { return words_[i]; }
+    std::string rest(size_t i) const
+    {
+        if (i >= words_.size())
+            return {};
+        std::string r = line_.substr(starts_[i]);
+        size_t e = r.find_last_not_of(" \t\r");
+        return r.substr(0, e + 1);
+    }
+    // Word i without its quotes when it was quoted, else the rest of the line from it (older scripts
+    // name controls with spaces unquoted).
+    std::string pathFrom(size_t i) const
+    {
+        if (i >= words_.size())
+            return {};
+        return line_[starts_[i]] == '"' ? words_[i] : rest(i);
+    }
+    bool quoted(size_t i) const { return i < words_.size() && line_[starts_[i]] == '"'; }
+
+private:
+    std::vector<std::string> words_;
+    std::vector<size_t> starts_;
+    std::string line_;
+};
+
+// Reads a regular file of at most `limit` bytes; a folder, a device or a FIFO is refused before
+// anything is read (opened without blocking, so that a FIFO cannot hang the start).
+bool readRegularFile(const std::string& file, long long limit, std::string& text, std::string& why)
 {
-    std::string rest;
-    std::getline(in, rest);
-    size_t b = rest.find_first_not_of(" \t");
-    size_t e = rest.find_last_not_of(" \t\r");
-    return b == std::string::npos ? std::string() : rest.substr(b, e - b + 1);
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    if (!ok)
+        why = std::strerror(errno);
+    else if (!S_ISREG(st.st_mode))
+        why = S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file";
+    else if (st.st_size > limit)
+        why = "larger than " + std::to_string(limit >> 20) + " MiB";
+    ok = ok && S_ISREG(st.st_mode) && st.st_size <= limit;
+    char buf[16384];
+    while (ok) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n < 0) {
+                why = std::strerror(errno);
+                ok = false;
+            }
+            break;
+        }
+        if ((long long)(text.size()) + n > limit) {
+            why = "larger than " + std::to_string(limit >> 20) + " MiB";
+            ok = false;
+        } else {
+            text.append(buf, size_t(n));
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+
+// A finite number; scripts never mean NaN or infinity, and either would end the climb.
+bool parseFinite(const std::string& s, float& out)
+{
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtof(s.c_str(), &end);
+    return !s.empty() && *end == '\0' && errno != ERANGE && std::isfinite(out);
 }
 
 } // namespace
 
+// Scripts are small text files; anything near this is not a script.
+constexpr long long kMaxScriptBytes = 16 << 20;
+
 bool InputScript::loadFile(const std::string& file, std::string& error)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot open the input script";
+    std::string text, why;
+    if (!readRegularFile(file, kMaxScriptBytes, text, why)) {
+        error = file + ": cannot read the input script (" + why + ")";
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), file, error);
+    return parse(text, file, error);
 }
 
 bool InputScript::parse(const std::string& text, const std::string& name, std::string& error)
@@ -64,89 +179,123 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::s
     int lineNo = 0;
     while (std::getline(lines, raw)) {
         ++lineNo;
-        if (size_t hash = raw.find('#'); hash != std::string::npos)
-            raw.resize(hash);
-        std::istringstream in(raw);
-        std::string frameText, verb;
-        if (!(in >> frameText))
-            continue;
         auto fail = [&](const std::string& what) {
             error = name + ":" + std::to_string(lineNo) + ": " + what;
             return false;
         };
+        // A '#' outside quotes starts a comment.
+        bool inQuotes = false;
+        for (size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] == '\\' && inQuotes)
+                ++i;
+            else if (raw[i] == '"')
+                inQuotes = !inQuotes;
+            else if (raw[i] == '#' && !inQuotes) {
+                raw.resize(i);
+                break;
+            }
+        }
+        Words w;
+        std::string e;
+        if (!w.split(raw, e))
+            return fail(e);
+        if (w.size() == 0)
+            continue;
         ScriptAction a{};
         a.line = lineNo;
-        char* end = nullptr;
-        a.frame = std::strtoll(frameText.c_str(), &end, 10);
-        if (*end != '\0' || a.frame < 1)
-            return fail("expected a frame number from 1, got \"" + frameText + "\"");
-        if (!(in >> verb))
+        const std::string& frameText = w[0];
+        auto [ptr, ec] = std::from_chars(frameText.data(), frameText.data() + frameText.size(), a.frame);
+        if (ec != std::errc() || ptr != frameText.data() + frameText.size() || a.frame < 1)
+            return fail("expected a frame number from 1 to " + std::to_string(LLONG_MAX) + ", got \"" +
+                        frameText + "\"");
+        if (w.size() < 2)
             return fail("expected an action after the frame number");
-        std::string arg1;
+        const std::string& verb = w[1];
+        auto wantArgs = [&](size_t n, const std::string& usage) {
+            if (w.size() - 2 == n)
+                return true;
+            fail(w.size() - 2 < n
+                     ? usage
+                     : "unexpected \"" + w.rest(2 + n) + "\" after " + verb + " (" + usage + ")");
+            return false;
+        };
         if (verb == "hold" || verb == "release") {
             a.kind = verb == "hold" ? ScriptAction::Kind::Hold : ScriptAction::Kind::Release;
-            if (!(in >> arg1) || !parseKey(arg1, a.key))
-                return fail(verb + " expects a key: Left Right Up Down Jump Escape Submit");
+            std::string usage = verb + " expects a key: Left Right Up Down Jump Escape Submit";
+            if (!wantArgs(1, usage))
+                return false;
+            if (!parseKey(w[2], a.key))
+                return fail(usage);
         } else if (verb == "press" || verb == "unpress") {
             a.kind = verb == "press" ? ScriptAction::Kind::Press : ScriptAction::Kind::Unpress;
-            a.path = restOf(in);
+            a.path = w.pathFrom(2);
             if (a.path.empty())
                 return fail(verb + " expects the object path of a UI control");
+            if (w.quoted(2) && !wantArgs(1, verb + " expects the object path of a UI control"))
+                return false;
         } else if (verb == "pause" || verb == "resume" || verb == "quit") {
-            a.kind = verb == "pause" ? ScriptAction::Kind::Pause
+            a.kind = verb == "pause"    ? ScriptAction::Kind::Pause
                      : verb == "resume" ? ScriptAction::Kind::Resume
                                         : ScriptAction::Kind::Quit;
+            if (!wantArgs(0, verb + " takes nothing after it"))
+                return false;
         } else if (verb == "set") {
             a.kind = ScriptAction::Kind::Set;
-            if (!(in >> a.path))
+            if (w.size() < 3)
                 return fail("set expects PATH:Component.field VALUE or PATH.position X Y");
-            std::string e;
+            a.path = w[2];
             if (!parseValuePath(a.path, a.value, e))
                 return fail(e);
-            std::string rest = restOf(in);
+            std::string rest = w.rest(3);
             if (rest.empty())
                 return fail("set expects a value");
             if (a.value.kind == ValuePath::Kind::ObjectProperty && a.value.member != "active") {
-                std::istringstream nums(rest);
                 nlohmann::json arr = nlohmann::json::array();
-                std::string n;
-                while (nums >> n) {
-                    char* ne = nullptr;
-                    float f = std::strtof(n.c_str(), &ne);
-                    if (*ne != '\0')
-                        return fail("expected numbers, got \"" + n + "\"");
+                for (size_t i = 3; i < w.size(); ++i) {
+                    float f = 0;
+                    if (!parseFinite(w[i], f))
+                        return fail("expected finite numbers, got \"" + w[i] + "\"");
                     arr.push_back(f);
                 }
-                a.setTo = a.value.member == "rotation" && arr.size() == 1 ? arr[0] : arr;
+                bool rotation = a.value.member == "rotation";
+                if (rotation ? arr.size() != 1 : arr.size() != 2 && arr.size() != 3)
+                    return fail(a.path + (rotation ? " expects one angle" : " expects X Y or X Y Z"));
+                a.setTo = rotation ? arr[0] : arr;
             } else {
                 a.setTo = parseLiteral(rest);
+                if (a.setTo.is_number_float() && !std::isfinite(a.setTo.get<double>()))
+                    return fail("expected a finite number, got \"" + rest + "\"");
             }
         } else if (verb == "call") {
             a.kind = ScriptAction::Kind::Call;
-            if (!(in >> a.path))
+            if (w.size() < 3 || !parseValuePath(w[2], a.value, e) ||
+                a.value.kind != ValuePath::Kind::ComponentField)
                 return fail("call expects PATH:Component.method [ARG]");
-            std::string e;
-            if (!parseValuePath(a.path, a.value, e) || a.value.kind != ValuePath::Kind::ComponentField)
-                return fail("call expects PATH:Component.method [ARG]");
-            std::string rest = restOf(in);
+            a.path = w[2];
+            std::string rest = w.rest(3);
             if (!rest.empty())
                 a.arg = rest;
         } else if (verb == "pref.int" || verb == "pref.float") {
             a.kind = verb == "pref.int" ? ScriptAction::Kind::PrefInt : ScriptAction::Kind::PrefFloat;
-            std::string key, num;
-            if (!(in >> key >> num))
-                return fail(verb + " expects KEY VALUE");
-            char* ne = nullptr;
+            if (!wantArgs(2, verb + " expects KEY VALUE"))
+                return false;
+            const std::string& num = w[3];
             if (a.kind == ScriptAction::Kind::PrefInt) {
-                long v = std::strtol(num.c_str(), &ne, 10);
-                a.setTo = int(v);
+                int v = 0;
+                auto [end, err] = std::from_chars(num.data(), num.data() + num.size(), v);
+                if (err != std::errc() || end != num.data() + num.size())
+                    return fail("pref.int expects a whole number from " + std::to_string(INT_MIN) + " to " +
+                                std::to_string(INT_MAX) + ", got \"" + num + "\"");
+                a.setTo = v;
             } else {
-                a.setTo = std::strtof(num.c_str(), &ne);
+                float v = 0;
+                if (!parseFinite(num, v))
+                    return fail("pref.float expects a finite number, got \"" + num + "\"");
+                a.setTo = v;
             }
-            if (*ne != '\0')
-                return fail(verb + " expects a number, got \"" + num + "\"");
-            a.value.kind = a.kind == ScriptAction::Kind::PrefInt ? ValuePath::Kind::PrefInt : ValuePath::Kind::PrefFloat;
-            a.value.member = key;
+            a.value.kind =
+                a.kind == ScriptAction::Kind::PrefInt ? ValuePath::Kind::PrefInt : ValuePath::Kind::PrefFloat;
+            a.value.member = w[2];
         } else {
             return fail("unknown action \"" + verb + "\"");
         }
@@ -164,8 +313,12 @@ void InputScript::apply(Engine& engine, long long frame)
         std::string error;
         bool ok = true;
         switch (a.kind) {
-        case ScriptAction::Kind::Hold: engine.input().setKey(a.key, true, 1); break;
-        case ScriptAction::Kind::Release: engine.input().setKey(a.key, false, 1); break;
+        case ScriptAction::Kind::Hold:
+            engine.input().setKey(a.key, true, 1);
+            break;
+        case ScriptAction::Kind::Release:
+            engine.input().setKey(a.key, false, 1);
+            break;
         case ScriptAction::Kind::Press:
         case ScriptAction::Kind::Unpress:
             if (auto* hook = engine.scene().service<UiScriptHook>())
@@ -175,15 +328,23 @@ void InputScript::apply(Engine& engine, long long frame)
                 error = "no UI in this build to press \"" + a.path + "\"";
             }
             break;
-        case ScriptAction::Kind::Pause: engine.appPause(true); break;
-        case ScriptAction::Kind::Resume: engine.appPause(false); break;
+        case ScriptAction::Kind::Pause:
+            engine.appPause(true);
+            break;
+        case ScriptAction::Kind::Resume:
+            engine.appPause(false);
+            break;
         case ScriptAction::Kind::Set:
         case ScriptAction::Kind::PrefInt:
-        case ScriptAction::Kind::PrefFloat: ok = writeValue(engine.scene(), a.value, a.setTo, error); break;
+        case ScriptAction::Kind::PrefFloat:
+            ok = writeValue(engine.scene(), a.value, a.setTo, error);
+            break;
         case ScriptAction::Kind::Call:
             ok = callMethod(engine.scene(), a.value, a.arg ? &*a.arg : nullptr, error);
             break;
-        case ScriptAction::Kind::Quit: quit_ = true; break;
+        case ScriptAction::Kind::Quit:
+            quit_ = true;
+            break;
         }
         if (!ok)
             Log::warning("input script line " + std::to_string(a.line) + ": " + error);

@@ -10,12 +10,29 @@ Trace::~Trace()
         std::fclose(out_);
 }
 
+// Items are separated by commas; an item in double quotes may hold commas and is taken without them
+// ("/Main Camera:CameraFollow.fps"). The item's name in the trace is the value path itself.
 bool Trace::watch(const std::string& list, std::string& error)
 {
-    size_t start = 0;
-    while (start <= list.size()) {
-        size_t comma = list.find(',', start);
-        std::string item = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    for (size_t i = 0; i <= list.size();) {
+        std::string item;
+        if (i < list.size() && list[i] == '"') {
+            size_t close = list.find('"', i + 1);
+            if (close == std::string::npos) {
+                error = "--watch: a quote is not closed";
+                return false;
+            }
+            item = list.substr(i + 1, close - i - 1);
+            i = close + 1;
+            if (i < list.size() && list[i] != ',') {
+                error = "--watch: expected a comma after the closing quote";
+                return false;
+            }
+        } else {
+            size_t comma = list.find(',', i);
+            item = list.substr(i, comma == std::string::npos ? std::string::npos : comma - i);
+            i = comma == std::string::npos ? list.size() : comma;
+        }
         if (!item.empty()) {
             ValuePath p;
             if (!parseValuePath(item, p, error)) {
@@ -24,9 +41,9 @@ bool Trace::watch(const std::string& list, std::string& error)
             }
             paths_.emplace_back(item, p);
         }
-        if (comma == std::string::npos)
+        if (i >= list.size())
             break;
-        start = comma + 1;
+        ++i; // the comma
     }
     if (paths_.empty()) {
         error = "--watch: no values given";

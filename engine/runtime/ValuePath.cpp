@@ -1,9 +1,14 @@
 #include "engine/runtime/ValuePath.h"
 
+#include "engine/assets/SceneManager.h"
 #include "engine/core/Codec.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/ProgressStore.h"
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
 
 namespace eng {
 namespace {
@@ -41,6 +46,11 @@ bool parseValuePath(const std::string& text, ValuePath& out, std::string& error)
         out.member = text.substr(5);
         return true;
     }
+    if (text == "scene.name" || text == "scene.index") {
+        out.kind = ValuePath::Kind::Scene;
+        out.member = text.substr(6);
+        return true;
+    }
     if (text.rfind("pref.int.", 0) == 0 && text.size() > 9) {
         out.kind = ValuePath::Kind::PrefInt;
         out.member = text.substr(9);
@@ -52,8 +62,9 @@ bool parseValuePath(const std::string& text, ValuePath& out, std::string& error)
         return true;
     }
     if (text.empty() || text[0] != '/') {
-        error = "\"" + text + "\" is not a value: expected /Object.property, /Object:Component.field, time.scale, "
-                "pref.int.KEY or pref.float.KEY";
+        error = "\"" + text +
+                "\" is not a value: expected /Object.property, /Object:Component.field, time.scale, "
+                "scene.name, pref.int.KEY or pref.float.KEY";
         return false;
     }
     size_t colon = text.find(':');
@@ -77,8 +88,8 @@ bool parseValuePath(const std::string& text, ValuePath& out, std::string& error)
     out.kind = ValuePath::Kind::ObjectProperty;
     out.object = text.substr(0, dot);
     out.member = text.substr(dot + 1);
-    if (out.member != "position" && out.member != "rotation" && out.member != "scale" && out.member != "active" &&
-        out.member != "localPosition") {
+    if (out.member != "position" && out.member != "rotation" && out.member != "scale" &&
+        out.member != "active" && out.member != "localPosition") {
         error = "\"" + text + "\": an object has position, localPosition, rotation, scale and active";
         return false;
     }
@@ -97,8 +108,18 @@ nlohmann::json readValue(Scene& scene, const ValuePath& p)
         if (p.member == "real")
             return scene.time().realTime();
         return scene.time().frameCount();
-    case ValuePath::Kind::PrefInt: return scene.prefs().getInt(p.member);
-    case ValuePath::Kind::PrefFloat: return scene.prefs().getFloat(p.member);
+    case ValuePath::Kind::PrefInt:
+        return scene.prefs().getInt(p.member);
+    case ValuePath::Kind::PrefFloat:
+        return scene.prefs().getFloat(p.member);
+    case ValuePath::Kind::Scene: {
+        const SceneManager* scenes = scene.service<SceneManager>();
+        if (!scenes)
+            return Json();
+        if (p.member == "index")
+            return scenes->activeIndex();
+        return std::filesystem::path(scenes->activeFile()).stem().string();
+    }
     case ValuePath::Kind::ObjectProperty: {
         Object* o = scene.findPath(p.object);
         if (!o)
@@ -141,16 +162,21 @@ bool writeValue(Scene& scene, const ValuePath& p, const nlohmann::json& value, s
         }
         error = "only time.scale can be set, to a number";
         return false;
+    case ValuePath::Kind::Scene:
+        error = "the scene cannot be set; load it with call";
+        return false;
     case ValuePath::Kind::PrefInt:
-        if (!value.is_number_integer()) {
-            error = "pref.int expects a whole number";
+        if (!value.is_number_integer() || value.get<std::int64_t>() < INT32_MIN ||
+            (value.is_number_unsigned() ? value.get<std::uint64_t>() > std::uint64_t(INT32_MAX)
+                                        : value.get<std::int64_t>() > INT32_MAX)) {
+            error = "pref.int expects a whole number in the 32-bit range";
             return false;
         }
         scene.prefs().setInt(p.member, value.get<int>());
         return true;
     case ValuePath::Kind::PrefFloat:
-        if (!value.is_number()) {
-            error = "pref.float expects a number";
+        if (!value.is_number() || !std::isfinite(value.get<double>())) {
+            error = "pref.float expects a finite number";
             return false;
         }
         scene.prefs().setFloat(p.member, value.get<float>());
@@ -170,7 +196,9 @@ bool writeValue(Scene& scene, const ValuePath& p, const nlohmann::json& value, s
             o->setActive(value.get<bool>());
             return true;
         }
-        Vec3 v = p.member == "position" ? o->position() : p.member == "scale" ? o->localScale() : o->localPosition();
+        Vec3 v = p.member == "position" ? o->position()
+                 : p.member == "scale"  ? o->localScale()
+                                        : o->localPosition();
         if (p.member == "rotation") {
             Quat q;
             if (!Codec<Quat>::fromJson(value, q, ctx, error))

@@ -3,6 +3,7 @@
 //   "/Player.position"            an object's world position (also .rotation, .scale, .active)
 //   "/Player:Movement.canMove"    a reflected field of a component
 //   "time.scale", "time.time", "time.frame", "pref.int.KEY", "pref.float.KEY"
+//   "scene.name", "scene.index"   the active scene (its file's name; its build index, -1 outside the list)
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -11,7 +12,14 @@ namespace eng {
 class Scene;
 
 struct ValuePath {
-    enum class Kind { ObjectProperty, ComponentField, Time, PrefInt, PrefFloat } kind = Kind::ObjectProperty;
+    enum class Kind {
+        ObjectProperty,
+        ComponentField,
+        Time,
+        PrefInt,
+        PrefFloat,
+        Scene
+    } kind = Kind::ObjectProperty;
     std::string object;    // object path
     std::string component; // component type name
     std::string member;    // field, property or key

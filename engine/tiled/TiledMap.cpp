@@ -32,7 +32,7 @@ public:
     {
         try {
             out = Json::parse(text);
-        } catch (const Json::parse_error& e) {
+        } catch (const Json::exception& e) {
             std::string what = e.what();
             const auto at = what.find("parse error");
             error_ = file + ": not valid JSON (" + (at == std::string::npos ? what : what.substr(at)) + ")";

@@ -8,6 +8,7 @@
 #include "game/player/Movement.h"
 #include "game/world/CheckPlayerPos.h"
 #include "game/world/ProgressKeys.h"
+#include "game/world/StoredPosition.h"
 
 namespace game {
 namespace {
@@ -77,12 +78,14 @@ void SavePoint::onStart()
     eng::Object* hero = orFindTagged(Player, scene(), "Player");
     if (hero)
         start = eng::Vec2(hero->position());
-    const eng::Vec2 saved = storedOr(store, keys::posX, keys::posY, start);
+    const eng::Vec2 saved =
+        checkedStoredPosition(scene(), storedOr(store, keys::posX, keys::posY, start), start, "posX/posY");
     posX = saved.x;
     posY = saved.y;
     if (eng::Object* marker = orFindTagged(savePoint, scene(), "Bonfire"))
         marker->setPosition({posX, posY, 0});
-    const eng::Vec2 last = storedOr(store, keys::LastX, keys::LastY, start);
+    const eng::Vec2 last = checkedStoredPosition(scene(), storedOr(store, keys::LastX, keys::LastY, start),
+                                                 start, "LastX/LastY");
     lastX = last.x;
     lastY = last.y;
     timeleft = get(store, keys::TimeLeft);
@@ -172,7 +175,8 @@ void SavePoint::SpawnPlayer()
     if (!hero)
         return;
     // With no saved position the hero goes back to where this scene load started it.
-    const eng::Vec2 saved = storedOr(prefs(), keys::posX, keys::posY, start);
+    const eng::Vec2 saved =
+        checkedStoredPosition(scene(), storedOr(prefs(), keys::posX, keys::posY, start), start, "posX/posY");
     posX = saved.x;
     posY = saved.y;
     placeHero(*hero, posX, posY);

@@ -35,6 +35,54 @@ command_line_errors)
   printf '{"version":1,"objects":[{"name":"A","components":[{"type":"Nope"}]}]}' > "$work/bad.json"
   check 3 --headless --frames 1 --data-dir "$work/d" --scene "$work/bad.json"
   "$game" --help | grep -q -- '--watch' || fail "--help does not document --watch"
+  "$game" --version | grep -qx 'emberleap [0-9][0-9.]*' || fail "--version: $("$game" --version 2>&1)"
+  # Refused before anything runs: an empty --data-dir would be the player's real folder.
+  check 2 --headless --frames 1 --data-dir ""
+  check 2 --headless --frames 1 --lang ../../x
+  ln -s loop2 "$work/loop1" && ln -s loop1 "$work/loop2"
+  check 2 --headless --frames 1 --data-dir "$work/loop1/data"
+  # Only regular files are scripts.
+  mkfifo "$work/fifo.script"
+  check 2 --headless --frames 1 --data-dir "$work/d" --input "$work"
+  check 2 --headless --frames 1 --data-dir "$work/d" --input /dev/zero
+  check 2 --headless --frames 1 --data-dir "$work/d" --input "$work/fifo.script"
+  for line in '1 hold Jump now' '99999999999999999999 quit' '1 pref.int Fail 99999999999' \
+    '1 set /Player.position nan nan' '1 pref.float posY inf' '1 quit please' '1 set "/Main Camera.position 1 2'; do
+    printf '%s\n' "$line" > "$work/bad.script"
+    check 2 --headless --frames 1 --data-dir "$work/d" --input "$work/bad.script"
+  done
+  # Numbers beyond their type in a scene are the scene's one line.
+  for body in '"version":4294967297,"objects":[]' '"version":1,"objects":[{"name":"A","position":[1e999,0]}]' \
+    '"version":1,"objects":[{"name":"A","position":[1e39,0]}]'; do
+    printf '{%s}' "$body" > "$work/numbers.json"
+    check 3 --headless --frames 1 --data-dir "$work/d" --scene "$work/numbers.json"
+  done
+  ;;
+progress_never_blocks)
+  # A progress file that is a FIFO or a link to /dev/zero is left alone: the game neither hangs nor
+  # reads for ever, plays on in memory and says at quit, with its own exit status, that it could not save.
+  for kind in fifo zero; do
+    mkdir -p "$work/$kind"
+    if [ $kind = fifo ]; then mkfifo "$work/$kind/progress.json"; else ln -s /dev/zero "$work/$kind/progress.json"; fi
+    out=$(timeout 60 "$game" --headless --scene "$fx/demo_ticker.json" --frames 100 --dt 0.02 --data-dir "$work/$kind" 2>&1)
+    got=$?
+    [ $got -eq 4 ] || fail "$kind: exited $got, expected 4: $out"
+    printf '%s\n' "$out" | grep -q 'could not be saved' || fail "$kind: nothing said at quit: $out"
+    [ -p "$work/$kind/progress.json" ] || [ -L "$work/$kind/progress.json" ] || fail "$kind: the file was replaced"
+  done
+  ;;
+script_names_with_spaces)
+  # A quoted path names an object with a space; scene.name and scene.index trace the active scene.
+  printf '%s\n' '# the camera stops following' '2 set "/Main Camera:CameraFollow.fps" 0' > "$work/s.script"
+  "$game" --headless --scene testworld --frames 4 --dt 0.02 --ads never --data-dir "$work/d" --input "$work/s.script" \
+    --watch '"/Main Camera:CameraFollow.fps",scene.name,scene.index' --trace "$work/t.jsonl" || fail "exited $?"
+  head -n 1 "$work/t.jsonl" | grep -q '"/Main Camera:CameraFollow.fps":60' || fail "before: $(head -n 1 "$work/t.jsonl")"
+  tail -n 1 "$work/t.jsonl" | grep -q '"/Main Camera:CameraFollow.fps":0' || fail "not set: $(tail -n 1 "$work/t.jsonl")"
+  tail -n 1 "$work/t.jsonl" | grep -q '"scene.name":"testworld"' || fail "scene.name: $(tail -n 1 "$work/t.jsonl")"
+  tail -n 1 "$work/t.jsonl" | grep -q '"scene.index":-1' || fail "scene.index: $(tail -n 1 "$work/t.jsonl")"
+  "$game" --headless --scene 1 --frames 2 --dt 0.02 --ads never --data-dir "$work/d" --watch scene.name,scene.index \
+    --trace "$work/world.jsonl" >/dev/null || fail "build index 1 exited $?"
+  tail -n 1 "$work/world.jsonl" | grep -q '"scene.index":1,"scene.name":"world"' || fail "build index 1: $(tail -n 1 "$work/world.jsonl")"
   ;;
 progress_survives_restart)
   "$game" --headless --scene "$fx/demo_ticker.json" --frames 100 --dt 0.02 --data-dir "$work/d" >/dev/null || fail "first run"
@@ -49,6 +97,18 @@ testroom_fullcharge)
     --watch /Player.position,/Player:Body2D.velocity,/Player:Movement.jumpForce --trace "$work/t.jsonl" || fail "exited $?"
   grep -q '"/Player:Movement.jumpForce":35' "$work/t.jsonl" || fail "the charge never reached 35"
   grep -q '"/Player:Body2D.velocity":\[0.0,26.0\]' "$work/t.jsonl" || fail "no jump at 26"
+  ;;
+world_top)
+  # At the top with six crystals the boss block slides in to x = 0 and the clock stops; with five
+  # the clock stops too but the block stays where it waits.
+  for n in six five; do
+    "$game" --headless --scene world --frames 600 --dt 0.02 --ads never --data-dir "$work/$n" \
+      --input "$src/tests/scenarios/world_top_${n}_crystals.script" \
+      --watch /BossBlock.position,/LevelManager:TimerCountdown.LevelCompleted --trace "$work/$n.jsonl" || fail "$n: exited $?"
+    tail -n 1 "$work/$n.jsonl" | grep -q '"/LevelManager:TimerCountdown.LevelCompleted":true' || fail "$n: the clock runs on"
+  done
+  tail -n 1 "$work/six.jsonl" | grep -q '"/BossBlock.position":\[0.0,' || fail "six: the block did not arrive: $(tail -n 1 "$work/six.jsonl")"
+  tail -n 1 "$work/five.jsonl" | grep -q '"/BossBlock.position":\[-24.2' || fail "five: the block moved: $(tail -n 1 "$work/five.jsonl")"
   ;;
 testroom_drop)
   # A long drop: a hard landing stuns for 0.5 s and counts one fail.

@@ -70,6 +70,7 @@ TEST(AtlasFile, BrokenDescriptionsFailWithOneLineNamingTheField)
     const std::string okSprite = R"({"name": "a/b", "x": 0, "y": 0, "w": 4, "h": 4, "pivot": [0.5, 0]})";
     const BrokenCase cases[] = {
         {"not JSON", "{\"version\": 1,", "JSON: expected valid JSON"},
+        {"a number beyond a double", R"({"version": 1, "pixelsPerUnit": 1e999})", "JSON: expected valid JSON"},
         {"an array", "[]", "top level: expected an object"},
         {"no version", R"({"texture": "a.png"})", "version: expected the whole number 1"},
         {"newer version", R"({"version": 2})", "version: expected 1 (this build cannot read version 2)"},

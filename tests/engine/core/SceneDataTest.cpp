@@ -47,7 +47,10 @@ public:
     void Say(std::string text) { said = text; }
     static void describe(eng::TypeBuilder<Everything>& t)
     {
-        t.field("b", &Everything::b).field("i", &Everything::i).field("f", &Everything::f).field("s", &Everything::s);
+        t.field("b", &Everything::b)
+            .field("i", &Everything::i)
+            .field("f", &Everything::f)
+            .field("s", &Everything::s);
         t.field("v2", &Everything::v2).field("v3", &Everything::v3).field("c", &Everything::c);
         t.field("mask", &Everything::mask).field("mode", &Everything::mode);
         t.field("target", &Everything::target).field("peer", &Everything::peer);
@@ -56,7 +59,10 @@ public:
     }
 };
 
-void reg(eng::TypeRegistry& t) { t.add<Everything>(); }
+void reg(eng::TypeRegistry& t)
+{
+    t.add<Everything>();
+}
 
 TEST(SceneData, ReflectionRoundTrip)
 {
@@ -101,7 +107,8 @@ TEST(SceneData, PrefabInstanceWithOverrides)
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->tag(), "Enemy");
     EXPECT_EQ(t->getComponent<Everything>()->i, 9);
-    EXPECT_EQ(t->getComponent<Everything>()->target.get(), t->find("Eye")) << "refs are relative to their object";
+    EXPECT_EQ(t->getComponent<Everything>()->target.get(), t->find("Eye"))
+        << "refs are relative to their object";
     EXPECT_EQ(t->find("Eye")->getComponent<Everything>()->target.get(), w.find("/Far"));
     EXPECT_FALSE(t->find("Eye")->activeSelf());
     eng::Object* spawned = eng::instantiate(w.scene(), *prefab, {1, 1, 0}, eng::rotationZ(0));
@@ -136,19 +143,34 @@ const Broken kBroken[] = {
      "bad.json: /A: unknown component type \"Nope\""},
     {"unknown_field", R"({"version":1,"objects":[{"name":"A","components":[{"type":"Everything","x":1}]}]})",
      "bad.json: /A: Everything has no field \"x\""},
-    {"wrong_kind", R"({"version":1,"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Everything","f":"fast"}]}]}]})",
+    {"wrong_kind",
+     R"({"version":1,"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Everything","f":"fast"}]}]}]})",
      "bad.json: /A/B: Everything.f: expected a number, got \"fast\""},
-    {"bad_ref", R"({"version":1,"objects":[{"name":"A","components":[{"type":"Everything","target":"/Nowhere"}]}]})",
+    {"bad_ref",
+     R"({"version":1,"objects":[{"name":"A","components":[{"type":"Everything","target":"/Nowhere"}]}]})",
      "bad.json: /A: Everything.target: no object at \"/Nowhere\""},
     {"bad_layer", R"({"version":1,"objects":[{"name":"A","layer":"Lava"}]})",
      "bad.json: /A: layer: expected a layer name of settings/physics.json, got \"Lava\""},
-    {"bad_enum", R"({"version":1,"objects":[{"name":"A","components":[{"type":"Everything","mode":"sleepy"}]}]})",
+    {"bad_enum",
+     R"({"version":1,"objects":[{"name":"A","components":[{"type":"Everything","mode":"sleepy"}]}]})",
      "bad.json: /A: Everything.mode: expected one of \"calm\" \"angry\", got \"sleepy\""},
-    {"bad_record", R"({"version":1,"objects":[{"name":"A","components":[{"type":"Everything","entries":[{"nam":"x"}]}]}]})",
+    {"bad_record",
+     R"({"version":1,"objects":[{"name":"A","components":[{"type":"Everything","entries":[{"nam":"x"}]}]}]})",
      "bad.json: /A: Everything.entries: [0]: Entry has no field \"nam\""},
     {"missing_prefab", R"({"version":1,"objects":[{"name":"A"},{"prefab":"prefabs/none.json"}]})",
      "bad.json: /: prefab: " EMBERLEAP_ASSET_DIR "/prefabs/none.json: cannot open the file"},
-    {"unknown_key", R"({"version":1,"objects":[{"name":"A","colour":1}]})", "bad.json: /A: unknown key \"colour\""},
+    {"unknown_key", R"({"version":1,"objects":[{"name":"A","colour":1}]})",
+     "bad.json: /A: unknown key \"colour\""},
+    {"version_beyond_int", R"({"version":4294967297,"objects":[]})",
+     "bad.json: version 4294967297 is not supported (expected 1)"},
+    {"float_beyond_range",
+     R"({"version":1,"objects":[{"name":"A","components":[{"type":"Everything","f":1e39}]}]})",
+     "bad.json: /A: Everything.f: expected a finite number, got 1e+39"},
+    {"int_beyond_range",
+     R"({"version":1,"objects":[{"name":"A","components":[{"type":"Everything","i":99999999999}]}]})",
+     "bad.json: /A: Everything.i: expected a whole number from -2147483648 to 2147483647, got 99999999999"},
+    {"position_beyond_range", R"({"version":1,"objects":[{"name":"A","position":[0,-1e300]}]})",
+     "bad.json: /A: position: expected finite numbers, got [0,-1e+300]"},
     {"missing_field_file", R"({"version":1,"objects":[{"name":"A","components":[{"type":"Everything","entries":{"$file":"none.json"}}]}]})",
      "bad.json: /A: Everything.entries: " EMBERLEAP_ASSET_DIR "/none.json: cannot open the file"},
     {"field_file_without_version",
@@ -163,6 +185,25 @@ const Broken kBroken[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenScene, ::testing::ValuesIn(kBroken),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Children nested far deeper than any scene would take the loader past the end of the stack.
+TEST(SceneData, ChildrenNestedTooDeepAreOneLine)
+{
+    test::TestWorld w(reg);
+    std::string text = R"({"version":1,"objects":[)";
+    constexpr int kLevels = 40000;
+    for (int i = 0; i < kLevels; ++i)
+        text += R"({"name":"C","children":[)";
+    for (int i = 0; i < kLevels; ++i)
+        text += "]}";
+    text += "]}";
+    nlohmann::json doc = nlohmann::json::parse(text);
+    std::string error;
+    EXPECT_FALSE(eng::loadSceneObjects(w.scene(), doc, "deep.json", error));
+    EXPECT_NE(error.find("deep.json: /C"), std::string::npos) << error;
+    EXPECT_NE(error.find("children nest deeper than 256 levels"), std::string::npos) << error;
+    EXPECT_EQ(w.scene().rootCount(), 0);
+}
 
 TEST(SceneData, AFieldValueFromADataFileOfItsOwn)
 {

@@ -172,6 +172,13 @@ TEST(Settings, BrokenOrMissingFileStopsTheEngineWithOneLine)
         EXPECT_EQ(error.rfind("settings/physics.json: not valid JSON", 0), 0u) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
+    dir.write(R"({"version":1,"layers":{"0":"Default"},"gravity":[0,-1e999]})");
+    {
+        BareScene bare(dir.root());
+        std::string error;
+        EXPECT_FALSE(eng::installEngineSystems(bare.scene, nullptr, error));
+        EXPECT_EQ(error.rfind("settings/physics.json: not valid JSON", 0), 0u) << error;
+    }
     dir.write(R"({"version":1,"layers":{"0":"Default","1":"Default"}})");
     {
         BareScene bare(dir.root());

@@ -236,6 +236,7 @@ TEST(AdSettings, MissingFileGivesDefaultsBrokenFileOneLineNamingTheKey)
         const char* text;
         const char* key;
     } cases[] = {{"{", "not valid JSON"},
+                 {R"({"version":1,"readyDelay":1e999})", "not valid JSON"},
                  {R"({"gameId":"x"})", "version"},
                  {R"({"version":2})", "version"},
                  {R"({"version":1,"gameId":5})", "gameId"},

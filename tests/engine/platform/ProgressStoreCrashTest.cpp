@@ -14,6 +14,8 @@
 #include <vector>
 
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,14 +23,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kKills = 200;
+// 200 kills in the unit run; the long run (EMBERLEAP_CRASH_KILLS=10000) goes through many more
+// kill points with the same seed.
+int killCount()
+{
+    const char* env = std::getenv("EMBERLEAP_CRASH_KILLS");
+    int n = env ? std::atoi(env) : 0;
+    return n > 0 ? n : 200;
+}
 constexpr int kMaxDelayMicroseconds = 5000;
 constexpr int kKeysPerFrame = 100; // a file of a few kilobytes, so that kills land inside writes
 
 // The child's frame loop: every key holds the frame number, then a flush. Says on `ready` when the
-// store is open, so that the kills land in the frame loop however slow the start is. Never returns.
+// store is open, so that the kills land in the frame loop however slow the start is, and then sends
+// the frame number of every completed save. Never returns.
 [[noreturn]] void runWriter(const fs::path& folder, const std::vector<std::string>& keys, int ready)
 {
+    ::fcntl(ready, F_SETFL, O_NONBLOCK); // a full pipe only makes the parent's figure older
     eng::ProgressStore store;
     if (!store.open(folder))
         ::_exit(2);
@@ -41,6 +52,7 @@ constexpr int kKeysPerFrame = 100; // a file of a few kilobytes, so that kills l
         store.setInt("counter", frame);
         if (!store.flush())
             ::_exit(3);
+        [[maybe_unused]] ssize_t sent = ::write(ready, &frame, sizeof frame);
     }
 }
 
@@ -67,8 +79,9 @@ TEST(ProgressStoreCrash, killedWriterLeavesAWholeFileNeverOlderThanBefore)
     std::mt19937 rng(2024);
     std::uniform_int_distribution<int> delay(0, kMaxDelayMicroseconds);
 
+    const int kills = killCount();
     int last = 0;
-    for (int kill = 0; kill < kKills; ++kill) {
+    for (int kill = 0; kill < kills; ++kill) {
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
         pid_t child = ::fork();
@@ -80,12 +93,16 @@ TEST(ProgressStoreCrash, killedWriterLeavesAWholeFileNeverOlderThanBefore)
         ::close(ready[1]);
         char signal = 0;
         bool started = ::read(ready[0], &signal, 1) == 1;
-        ::close(ready[0]);
         if (started)
             ::usleep(useconds_t(delay(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
+        // The last save the writer saw complete before it died.
+        int completed = 0;
+        for (int frame = 0; ::read(ready[0], &frame, sizeof frame) == sizeof frame;)
+            completed = frame;
+        ::close(ready[0]);
         ASSERT_TRUE(started && WIFSIGNALED(status))
             << "the writer stopped by itself with " << WEXITSTATUS(status);
 
@@ -101,10 +118,11 @@ TEST(ProgressStoreCrash, killedWriterLeavesAWholeFileNeverOlderThanBefore)
         ASSERT_EQ(store.getFloat("half"), float(counter) * 0.5f);
         ASSERT_GE(counter, backup) << "the main file is older than the backup";
         ASSERT_GE(counter, last) << "progress went backwards";
+        ASSERT_GE(counter, completed) << "behind the last completed save";
         last = counter;
     }
     EXPECT_GT(last, 0) << "the writer never completed a save; the test proved nothing";
-    std::printf("[          ] %d kills, %d frames saved\n", kKills, last);
+    std::printf("[          ] %d kills, %d frames saved\n", kills, last);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/platform/ProgressStore.h"
 
+#include "FaultyFiles.h"
 #include "TempFolder.h"
 #include "engine/core/Log.h"
 
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include <random>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,9 +26,11 @@ namespace fs = std::filesystem;
 using eng::LogCapture;
 using eng::LogLevel;
 using eng::ProgressStore;
+using test::FaultyFiles;
 using test::readText;
 using test::TempFolder;
 using test::writeText;
+using Op = test::FaultyFiles::Op;
 
 std::uint32_t bitsOf(float f)
 {
@@ -215,8 +220,6 @@ TEST_F(ProgressStoreFiles, floatsReadBackBitExact)
         -std::numeric_limits<float>::max(),
         std::numeric_limits<float>::max(),
         std::numeric_limits<float>::epsilon(),
-        std::numeric_limits<float>::infinity(),
-        -std::numeric_limits<float>::infinity(),
     };
     std::mt19937 rng(7);
     while (values.size() < 3000) {
@@ -231,7 +234,6 @@ TEST_F(ProgressStoreFiles, floatsReadBackBitExact)
         ASSERT_TRUE(store.open(dir.path()));
         for (std::size_t i = 0; i < values.size(); ++i)
             store.setFloat(numberedKey(i), values[i]);
-        store.setFloat("nan", std::numeric_limits<float>::quiet_NaN());
         ASSERT_TRUE(store.flush());
     }
     LogCapture log;
@@ -240,7 +242,39 @@ TEST_F(ProgressStoreFiles, floatsReadBackBitExact)
     EXPECT_TRUE(log.lines().empty()) << allLines(log);
     for (std::size_t i = 0; i < values.size(); ++i)
         ASSERT_EQ(bitsOf(again.getFloat(numberedKey(i))), bitsOf(values[i])) << values[i];
-    EXPECT_TRUE(std::isnan(again.getFloat("nan")));
+}
+
+// A NaN position would put the hero outside the world for good: such writes keep the key's value.
+// Files of older builds that hold "nan" or "inf" still open.
+TEST_F(ProgressStoreFiles, nonFiniteWritesAreRefusedAndOldFilesWithThemStillOpen)
+{
+    {
+        LogCapture log;
+        ProgressStore store;
+        ASSERT_TRUE(store.open(dir.path()));
+        store.setFloat("posX", 3.5f);
+        for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity()}) {
+            store.setFloat("posX", bad);
+            store.setFloat("fresh", bad);
+        }
+        EXPECT_EQ(store.getFloat("posX"), 3.5f);
+        EXPECT_FALSE(store.hasKey("fresh"));
+        EXPECT_EQ(warningCount(log), 1) << allLines(log);
+        ASSERT_TRUE(store.flush());
+    }
+    std::string text = readText(mainFile());
+    EXPECT_EQ(text.find("nan"), std::string::npos) << text;
+    EXPECT_EQ(text.find("inf"), std::string::npos) << text;
+
+    writeText(mainFile(), R"({"version": 1, "floats": {"a": "nan", "b": "inf", "c": "-inf", "d": 2.0}})");
+    LogCapture log;
+    ProgressStore old;
+    ASSERT_TRUE(old.open(dir.path()));
+    EXPECT_TRUE(log.lines().empty()) << allLines(log);
+    EXPECT_TRUE(std::isnan(old.getFloat("a")));
+    EXPECT_EQ(old.getFloat("c"), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(old.getFloat("d"), 2.0f);
 }
 
 TEST_F(ProgressStoreFiles, fileIsReadableVersionedJsonWithSeparateKinds)
@@ -577,6 +611,205 @@ TEST_F(ProgressStoreFiles, deleteEverythingBeforeTheFolderWasReadAlsoClearsIt)
     ASSERT_TRUE(again.open(folder));
     EXPECT_FALSE(again.hasKey("Old"));
     EXPECT_EQ(again.getInt("New"), 3);
+}
+
+// --- Files that exist but cannot be read ------------------------------------------------------------
+
+bool anyDamagedFile(const fs::path& folder)
+{
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().find("damaged") != std::string::npos)
+            return true;
+    return false;
+}
+
+// Permission denied after a restore, an I/O error, too many open files, something that is not a file:
+// none of these is damage. The file stays as it is, the game plays on in memory, and once the file
+// can be read its progress and this session's writes are both kept.
+TEST_F(ProgressStoreFiles, unreadableFileIsLeftUntouchedAndReadOnceItCanBe)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&, FaultyFiles&)> block, unblock;
+        const char* reason;
+    };
+    auto failing = [](const char* file, Op when, int error) {
+        return [=](const fs::path&, FaultyFiles& files) {
+            files.fault = [=](Op op, const std::string& path) {
+                return op == when && test::endsWith(path, file) ? error : 0;
+            };
+        };
+    };
+    auto clearFault = [](const fs::path&, FaultyFiles& files) { files.fault = nullptr; };
+    auto replaceWithGood = [](const fs::path& folder, FaultyFiles&) {
+        fs::remove(folder / "progress.json");
+        writeText(folder / "progress.json", kGoodBackup);
+    };
+    const Case cases[] = {
+        {"permission denied", failing("progress.json", Op::OpenRead, EACCES), clearFault,
+         "Permission denied"},
+        {"I/O error", failing("progress.json", Op::Read, EIO), clearFault, "Input/output error"},
+        {"too many open files", failing("progress.json", Op::OpenRead, EMFILE), clearFault,
+         "Too many open files"},
+        {"backup unreadable, main missing",
+         [&](const fs::path& folder, FaultyFiles& files) {
+             fs::rename(folder / "progress.json", folder / "progress.json.bak");
+             failing("progress.json.bak", Op::OpenRead, EACCES)(folder, files);
+         },
+         clearFault, "Permission denied"},
+        {"a FIFO",
+         [](const fs::path& folder, FaultyFiles&) {
+             fs::remove(folder / "progress.json");
+             ASSERT_EQ(::mkfifo((folder / "progress.json").c_str(), 0600), 0);
+         },
+         replaceWithGood, "not a regular file"},
+        {"linked to /dev/zero",
+         [](const fs::path& folder, FaultyFiles&) {
+             fs::remove(folder / "progress.json");
+             fs::create_symlink("/dev/zero", folder / "progress.json");
+         },
+         replaceWithGood, "not a regular file"},
+        {"a folder",
+         [](const fs::path& folder, FaultyFiles&) {
+             fs::remove(folder / "progress.json");
+             fs::create_directory(folder / "progress.json");
+         },
+         [&](const fs::path& folder, FaultyFiles& files) {
+             fs::remove_all(folder / "progress.json");
+             replaceWithGood(folder, files);
+         },
+         "not a regular file"},
+        {"far too large",
+         [](const fs::path& folder, FaultyFiles&) { fs::resize_file(folder / "progress.json", 64 << 20); },
+         replaceWithGood, "larger than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        writeText(folder / "progress.json", kGoodBackup);
+        FaultyFiles files;
+        c.block(folder.path(), files);
+        std::string before =
+            fs::is_regular_file(folder / "progress.json") ? readText(folder / "progress.json") : "";
+
+        LogCapture log;
+        ProgressStore store;
+        store.setFiles(files);
+        EXPECT_FALSE(store.open(folder.path()));
+        ASSERT_EQ(log.lines().size(), 1u) << allLines(log);
+        EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
+        EXPECT_TRUE(log.contains(c.reason)) << allLines(log);
+        EXPECT_TRUE(log.contains("untouched")) << allLines(log);
+        store.setInt("New", 3);
+        for (int frame = 0; frame < 5; ++frame)
+            EXPECT_FALSE(store.flush());
+        EXPECT_EQ(log.lines().size(), 1u) << "said once: " << allLines(log);
+        EXPECT_FALSE(anyDamagedFile(folder.path()));
+        if (fs::is_regular_file(folder / "progress.json")) {
+            EXPECT_EQ(readText(folder / "progress.json"), before) << "left as it was";
+        }
+
+        c.unblock(folder.path(), files);
+        EXPECT_TRUE(store.flush());
+        EXPECT_TRUE(log.contains("saved to " + folder.path().string() + " again"));
+        ProgressStore again;
+        ASSERT_TRUE(again.open(folder.path()));
+        EXPECT_EQ(again.getInt("Fail"), 7) << "the file's progress is kept";
+        EXPECT_EQ(again.getInt("New"), 3) << "and this session's on top";
+    }
+}
+
+// A disk with room for two copies of the file: the backup is given up so that the save is not.
+TEST_F(ProgressStoreFiles, shortOfSpaceTheBackupGoesBeforeTheSave)
+{
+    {
+        ProgressStore store;
+        ASSERT_TRUE(store.open(dir.path()));
+        store.setInt("counter", 1);
+        ASSERT_TRUE(store.flush());
+        store.setInt("counter", 2);
+        ASSERT_TRUE(store.flush());
+    }
+    ASSERT_TRUE(fs::exists(backupFile()));
+    FaultyFiles files;
+    fs::path bak = backupFile();
+    files.fault = [&](Op op, const std::string& path) {
+        return op == Op::Write && test::endsWith(path, "progress.json.tmp") && fs::exists(bak) ? ENOSPC : 0;
+    };
+    LogCapture log;
+    ProgressStore store;
+    store.setFiles(files);
+    ASSERT_TRUE(store.open(dir.path()));
+    for (int n = 3; n <= 50; ++n) {
+        store.setInt("counter", n);
+        ASSERT_TRUE(store.flush()) << allLines(log);
+    }
+    EXPECT_EQ(warningCount(log), 1) << allLines(log);
+    EXPECT_TRUE(log.contains("backup")) << allLines(log);
+    EXPECT_EQ(nlohmann::json::parse(readText(mainFile()))["ints"]["counter"], 50);
+    EXPECT_EQ(nlohmann::json::parse(readText(backupFile()))["ints"]["counter"], 49)
+        << "the backup comes back";
+}
+
+TEST_F(ProgressStoreFiles, staleTemporaryFilesAreRemovedAtOpen)
+{
+    writeText(mainFile(), kGoodBackup);
+    writeText(dir / "progress.json.tmp", "{\"version\": 1, \"ints\": {\"Fail\": 1");
+    writeText(dir / "progress.json.bak.tmp", "half a");
+    LogCapture log;
+    ProgressStore store;
+    ASSERT_TRUE(store.open(dir.path()));
+    EXPECT_TRUE(log.lines().empty()) << allLines(log);
+    EXPECT_FALSE(fs::exists(dir / "progress.json.tmp"));
+    EXPECT_FALSE(fs::exists(dir / "progress.json.bak.tmp"));
+    EXPECT_EQ(store.getInt("Fail"), 7);
+}
+
+TEST_F(ProgressStoreFiles, createdFoldersAreOwnerOnlyWhateverTheUmask)
+{
+    mode_t old = ::umask(0);
+    ProgressStore store;
+    bool opened = store.open(dir / "a" / "b" / "c");
+    ::umask(old);
+    ASSERT_TRUE(opened);
+    for (const fs::path& level : {dir / "a", dir / "a" / "b", dir / "a" / "b" / "c"})
+        EXPECT_EQ(modeOf(level), 0700u) << level;
+}
+
+TEST_F(ProgressStoreFiles, damagedFilesAreOwnerOnlyAndOnlyTheNewestFewAreKept)
+{
+    for (int start = 1; start <= 8; ++start) {
+        writeText(mainFile(), "garbage " + std::to_string(start));
+        ::chmod(mainFile().c_str(), 0644);
+        LogCapture log;
+        ProgressStore store;
+        ASSERT_TRUE(store.open(dir.path()));
+    }
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        std::string name = entry.path().filename().string();
+        if (name.find("damaged") != std::string::npos) {
+            kept.push_back(readText(entry.path()));
+            EXPECT_EQ(modeOf(entry.path()), 0600u) << name;
+        }
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept,
+              (std::vector<std::string>{"garbage 4", "garbage 5", "garbage 6", "garbage 7", "garbage 8"}));
+    EXPECT_EQ(readText(dir / "progress.json.damaged-8"), "garbage 8") << "numbers go on up";
+}
+
+TEST_F(ProgressStoreFiles, folderInASymlinkLoopIsRefusedInOneLine)
+{
+    fs::create_symlink(dir / "loop2", dir / "loop1");
+    fs::create_symlink(dir / "loop1", dir / "loop2");
+    LogCapture log;
+    ProgressStore store;
+    EXPECT_FALSE(store.open(dir / "loop1" / "data"));
+    EXPECT_EQ(log.lines().size(), 1u) << allLines(log);
+    store.setInt("Fail", 1);
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(store.getInt("Fail"), 1);
 }
 
 } // namespace

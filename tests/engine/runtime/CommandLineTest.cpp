@@ -26,4 +26,27 @@ TEST(CommandLine, langTakesOnlyALanguageCode)
     }
 }
 
+// An empty --data-dir would fall back to the player's real folder: a test run would write over it.
+TEST(CommandLine, dataDirMustNameAFolder)
+{
+    const char* empty[] = {"emberleap", "--data-dir", ""};
+    std::string error;
+    EXPECT_FALSE(eng::parseCommandLine(3, empty, error));
+    EXPECT_NE(error.find("--data-dir"), std::string::npos) << error;
+    const char* given[] = {"emberleap", "--data-dir", "/tmp/x"};
+    auto o = eng::parseCommandLine(3, given, error);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->dataDir, "/tmp/x");
+}
+
+TEST(CommandLine, versionIsAskedFor)
+{
+    const char* argv[] = {"emberleap", "--version"};
+    std::string error;
+    auto o = eng::parseCommandLine(2, argv, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->version);
+    EXPECT_EQ(std::string(eng::commandLineVersion()).rfind("emberleap ", 0), 0u);
+}
+
 } // namespace

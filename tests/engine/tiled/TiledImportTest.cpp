@@ -436,6 +436,7 @@ TEST_F(TiledImport, BrokenMapsFailWithOneLineAndLeaveNothing)
     const Case cases[] = {
         {"bad JSON", nullptr, "{ \"width\": 8,, }",
          "edited.tmj: not valid JSON (parse error at line 1, column 14..."},
+        {"a number beyond a double", nullptr, "{ \"width\": 1e999 }", "edited.tmj: not valid JSON (..."},
         {"not a map", nullptr, "{ \"type\": \"tileset\" }",
          "edited.tmj: expected a Tiled map (\"type\": \"map\"), got \"type\": \"tileset\""},
         {"unknown layer type", [](Json& j) { j["layers"][0]["type"] = "bogus"; }, nullptr,

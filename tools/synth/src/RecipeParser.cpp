@@ -354,7 +354,7 @@ Recipe parseRecipe(std::string_view text, const std::string& file)
     json document;
     try {
         document = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& error) {
+    } catch (const json::exception& error) { // a number beyond a double is an out_of_range error
         std::string what = error.what();
         // Drop the library's "[json.exception.parse_error.101] " prefix.
         const std::size_t bracket = what.find("] ");

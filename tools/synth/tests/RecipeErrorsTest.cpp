@@ -48,6 +48,7 @@ TEST(RecipeErrors, EachMistakeGivesItsOneLine)
         {R"({"version": 1, "kind": "effect", )", "Broken.json: not valid JSON: parse error at line 1, column "
                                                  "34: syntax error while parsing object key - "
                                                  "unexpected end of input; expected string literal"},
+        {R"({"version": 1e999})", "Broken.json: not valid JSON: number overflow parsing '1e999'"},
         {R"([1, 2])", "Broken.json: expected an object, got [1,2]"},
         {R"({"kind": "effect"})", "Broken.json: version: missing, expected 1"},
         {R"({"version": "1", "kind": "effect"})",

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Fuzzes one target (or all) for a number of seconds with libFuzzer under AddressSanitizer and
+# UndefinedBehaviorSanitizer:  scripts/fuzz.sh TARGET SECONDS
+#   TARGET: scene, tiled, input_script, progress, sprite, recipe, or all (each for SECONDS).
+# The corpus starts from the real assets and grows in build/fuzz/corpus/TARGET; the regression
+# cases of tests/fuzz/regressions/TARGET run first. A crash leaves its input in
+# build/fuzz/artifacts/TARGET/: fix the fault, then add the file to the regressions.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+targets=(scene tiled input_script progress sprite recipe)
+if [ $# -ne 2 ] || ! [[ $2 =~ ^[0-9]+$ ]]; then
+  echo "usage: scripts/fuzz.sh TARGET|all SECONDS (targets: ${targets[*]})" >&2
+  exit 2
+fi
+if [ "$1" = all ]; then
+  run=("${targets[@]}")
+elif [[ " ${targets[*]} " == *" $1 "* ]]; then
+  run=("$1")
+else
+  echo "scripts/fuzz.sh: unknown target \"$1\" (targets: ${targets[*]})" >&2
+  exit 2
+fi
+seconds=$2
+jobs=${FUZZ_BUILD_JOBS:-4}
+
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+
+seeds() { # the real files each target reads
+  case $1 in
+  scene) find assets/scenes assets/prefabs tests/fixtures -maxdepth 1 -type f -name '*.json' ;;
+  tiled) find assets/maps tests/fixtures/maps -type f -name '*.tmj' ;;
+  input_script) find tests/scenarios tests/fixtures -maxdepth 1 -type f -name '*.script' ;;
+  sprite) find assets/sprites -type f -name '*.sprite' ;;
+  recipe) find assets/sounds assets/music -type f -name '*.json' ;;
+  progress) ;;
+  esac
+}
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# The progress target writes and syncs a folder for every input: memory-backed when there is one.
+[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=${TMPDIR:-/dev/shm}
+status=0
+for t in "${run[@]}"; do
+  bin=build/fuzz/tests/fuzz/fuzz_$t
+  corpus=build/fuzz/corpus/$t
+  artifacts=build/fuzz/artifacts/$t/
+  mkdir -p "$corpus" "$artifacts"
+  while read -r f; do cp -n "$f" "$corpus/"; done < <(seeds "$t")
+  if [ "$t" = progress ] && [ ! -e "$corpus/seed" ]; then
+    # Two bytes for the length of the file part, a real progress file, then a few writes.
+    body='{"version": 1, "ints": {"Fail": 3, "Saved": 1}, "floats": {"posX": -4.4, "posY": -5.32}}'
+    { printf "\\x$(printf %02x $((${#body} % 256)))\\x$(printf %02x $((${#body} / 256)))"; printf '%s' "$body"
+      printf '\x00\x04Fail\x00\x00\x00\x07\x01\x04posY\x42\x28\x00\x00'; } > "$corpus/seed"
+  fi
+  regressions=(tests/fuzz/regressions/$t/*)
+  if [ -e "${regressions[0]}" ]; then
+    echo "fuzz $t: ${#regressions[@]} regression cases"
+    "$bin" -runs=1 "${regressions[@]}" >/dev/null 2>"build/fuzz/$t-regressions.log" ||
+      { echo "fuzz $t: a regression case fails again (build/fuzz/$t-regressions.log)"; status=1; continue; }
+  fi
+  echo "fuzz $t: ${seconds}s"
+  if ! "$bin" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="$artifacts" "$corpus" >"build/fuzz/$t.log" 2>&1; then
+    echo "fuzz $t: found a fault; input in $artifacts, log in build/fuzz/$t.log"
+    tail -n 30 "build/fuzz/$t.log"
+    status=1
+  else
+    grep -E '^stat::number_of_executed_units' "build/fuzz/$t.log" | sed "s/^/fuzz $t: /" || true
+  fi
+done
+exit $status
