@@ -1,4 +1,6 @@
-// The desktop entry point: the command line, the engine, a window (or none) and the frame loop.
+// The desktop entry point: the command line, the engine, a window (or none) and the frame loop, for
+// the app AppSetup.h names.
+#include "app/AppSetup.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Bench.h"
 #include "engine/runtime/CommandLine.h"
@@ -8,7 +10,6 @@
 #include "engine/platform/Paths.h"
 #include "engine/runtime/Trace.h"
 #include "engine/runtime/Frontends.h"
-#include "game/GameTypes.h"
 
 #include <chrono>
 #include <cstdio>
@@ -84,7 +85,8 @@ int main(int argc, char** argv)
 
     eng::EngineConfig config;
     config.assetDir = eng::assetDir();
-    config.dataDir = opts->dataDir.empty() ? eng::defaultDataDir() : std::filesystem::path(opts->dataDir);
+    config.dataDir =
+        opts->dataDir.empty() ? eng::defaultDataDir(app::kAppName) : std::filesystem::path(opts->dataDir);
     config.language = opts->lang;
     config.seed = opts->seed;
     config.headless = opts->headless;
@@ -97,7 +99,7 @@ int main(int argc, char** argv)
     config.catchQuitSignals = true;
 
     eng::Engine engine(config);
-    if (!engine.init(game::registerGameTypes, error)) {
+    if (!engine.init(app::registerAppTypes, error)) {
         std::fprintf(stderr, "emberleap: %s\n", error.c_str());
         return kExitBadAsset;
     }

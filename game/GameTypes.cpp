@@ -9,7 +9,12 @@
 #include "game/audio/SoundScript.h"
 #include "game/boss/CatMov.h"
 #include "game/boss/OpenBossRoom.h"
-#include "game/demo/DemoTicker.h"
+#include "game/enemies/Bats.h"
+#include "game/enemies/EyeRotate.h"
+#include "game/enemies/OrCat.h"
+#include "game/enemies/Projectiles.h"
+#include "game/enemies/Slime.h"
+#include "game/enemies/SpikePatrol.h"
 #include "game/menu/ButtonUnlock.h"
 #include "game/menu/HatChoose.h"
 #include "game/menu/MenuFocus.h"
@@ -58,7 +63,6 @@ namespace game {
 
 void registerGameTypes(eng::TypeRegistry& types)
 {
-    types.add<DemoTicker>();
     types.add<AudioManager>();
     types.add<MainMenuSounds>();
     types.add<Collision>();
@@ -98,6 +102,19 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<RezzettaScript>();
     types.add<RealRezettaDialogue>();
     types.add<ShowButton>();
+    types.add<Shooting>();
+    types.add<ShootingV2>();
+    types.add<ShootScript>();
+    types.add<OrCat>();
+    types.add<OrcSound>();
+    types.add<SlimeAttack>();
+    types.add<DeadCollider>();
+    types.add<SpikePatrol>();
+    types.add<BatMoving>();
+    types.add<BatSide>();
+    types.add<BatHeadRotate>();
+    types.add<BatTrigger>();
+    types.add<EyeRotate>();
     types.add<CrystalScript>();
     types.add<CrystalCounter>();
     types.add<PowerUpCrystal>();

@@ -27,6 +27,7 @@
 // "defaultState" defaults to the first state. A state without a clip lasts one second and animates
 // nothing. Transitions are instant (no blending); the state entered starts at time 0.
 #include "engine/anim/AnimationClip.h"
+#include "engine/assets/AssetDatabase.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,10 @@
 #pragma once
 // Loads assets by path relative to the asset folder, once, and hands out shared handles.
 // Each asset type registers a loader; a load failure is one line in `error` and an empty handle.
+// Files are read through the database's reader (AssetReader.h), which it is.
+#include "engine/core/Codec.h"
+#include "engine/platform/AssetReader.h"
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -29,23 +33,14 @@ private:
     std::string path_;
 };
 
-class AssetDatabase {
+class AssetDatabase : public AssetReader {
 public:
     // `fullPath` is the file under the asset folder; `path` is the name in data.
     template <class T>
     using Loader =
         std::function<std::shared_ptr<T>(AssetDatabase& db, const std::string& path, std::string& error)>;
 
-    explicit AssetDatabase(std::filesystem::path root = {}) : root_(std::move(root)) {}
-    const std::filesystem::path& root() const { return root_; }
-    void setRoot(std::filesystem::path root) { root_ = std::move(root); }
-    // The file of an asset path (absolute paths and paths that exist as given are kept).
-    std::filesystem::path resolve(const std::string& path) const;
-    // Reads a whole file of the asset folder; false with a one-line reason.
-    bool readText(const std::string& path, std::string& out, std::string& error) const;
-    // Reads and parses a JSON file of the asset folder; false with one line
-    // ("<path>: not valid JSON: parse error at line 3, column 7: ...").
-    bool readJson(const std::string& path, nlohmann::json& out, std::string& error) const;
+    explicit AssetDatabase(std::filesystem::path root = {}) : AssetReader(std::move(root)) {}
 
     template <class T> void registerLoader(Loader<T> loader)
     {
@@ -108,10 +103,28 @@ private:
         std::string prefix, suffix;
         std::type_index type;
     };
-    std::filesystem::path root_;
     std::map<std::type_index, AnyLoader> loaders_;
     std::vector<BackgroundRule> background_;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> cache_;
+};
+
+// Asset fields travel in data as their paths and are loaded through the context's database.
+template <class T> struct Codec<Asset<T>> : PlainCopy<Asset<T>> {
+    static const char* name() { return "asset"; }
+    static Json toJson(const Asset<T>& a) { return a ? Json(a.path()) : Json(); }
+    static bool fromJson(const Json& j, Asset<T>& a, LoadContext& ctx, std::string& err)
+    {
+        if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
+            a = {};
+            return true;
+        }
+        if (!j.is_string()) {
+            err = "expected an asset path, got " + detail::describeJson(j);
+            return false;
+        }
+        a = ctx.assets().load<T>(j.get<std::string>(), err);
+        return bool(a);
+    }
 };
 
 } // namespace eng

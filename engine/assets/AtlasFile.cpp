@@ -1,6 +1,7 @@
 #include "engine/assets/AtlasFile.h"
 
-#include <SDL.h>
+#include "engine/platform/AssetReader.h"
+
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -163,20 +164,13 @@ std::optional<AtlasFile> parseAtlasFile(std::string_view text, const std::string
 
 std::optional<AtlasFile> loadAtlasFile(const std::string& path, std::string* error)
 {
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    if (!file) {
+    std::string text, why;
+    if (!AssetReader::readFile(path, text, why)) {
         if (error) {
-            *error = path + ": cannot open the file: expected a sprite atlas description";
+            *error = path + ": " + why + ": expected a sprite atlas description";
         }
         return std::nullopt;
     }
-    std::string text;
-    char buffer[16384];
-    std::size_t got = 0;
-    while ((got = SDL_RWread(file, buffer, 1, sizeof buffer)) > 0) {
-        text.append(buffer, got);
-    }
-    SDL_RWclose(file);
     return parseAtlasFile(text, path, error);
 }
 

@@ -1,11 +1,11 @@
 #include "engine/assets/SceneLoader.h"
 
+#include "engine/assets/MapImporter.h"
 #include "engine/core/Codec.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
-#include "engine/tiled/TiledImport.h"
 
 #include <functional>
 
@@ -179,9 +179,12 @@ private:
         Object* root = build(own, parent, file, depth, nesting);
         if (!root)
             return nullptr;
+        const MapImporter* importer = scene_.system<MapImporter>();
+        if (!importer)
+            return fail(file, root, "map: this scene has no map importer");
         MapPlan plan;
-        if (!planTiledMapFile(scene_.assets(), scene_.layers(), j["map"].get<std::string>(), root->path(),
-                              plan, error_))
+        if (!importer->planMapFile(scene_.assets(), scene_.layers(), j["map"].get<std::string>(), root->path(),
+                                   plan, error_))
             return nullptr;
         std::vector<Object*> made;
         made.reserve(plan.nodes.size());

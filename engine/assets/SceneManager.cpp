@@ -49,16 +49,17 @@ bool SceneManager::resolve(const std::string& sceneName, std::string& file, int&
         return true;
     }
     std::string named = "scenes/" + sceneName + ".json";
-    if (sceneName.find('/') == std::string::npos && std::filesystem::exists(scene_.assets().resolve(named)))
+    const AssetDatabase& assets = scene_.assets();
+    if (sceneName.find('/') == std::string::npos && assets.exists(named))
         file = named;
-    else if (std::filesystem::exists(sceneName) && !std::filesystem::exists(scene_.assets().resolve(sceneName)))
+    else if (AssetReader::isFile(sceneName) && !assets.exists(sceneName))
         file = std::filesystem::absolute(sceneName).string(); // a file path given from the working folder
     else
         file = sceneName;
     for (int i = 0; i < buildCount(); ++i)
         if (build_[size_t(i)] == file)
             index = i;
-    return std::filesystem::exists(scene_.assets().resolve(file));
+    return assets.exists(file);
 }
 
 bool SceneManager::switchTo(const std::string& file, int index, const nlohmann::json& doc, std::string& error)

@@ -1,7 +1,7 @@
 #include "engine/assets/SceneReadJob.h"
 
 #include "engine/assets/SceneLoader.h"
-#include "engine/tiled/TiledMap.h"
+#include "engine/assets/TiledMap.h"
 
 #include <SDL_thread.h>
 

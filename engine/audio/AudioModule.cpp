@@ -7,9 +7,6 @@
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/runtime/Engine.h"
-
-#include <filesystem>
 
 namespace eng {
 
@@ -26,13 +23,11 @@ void registerAudioLoaders(AssetDatabase& assets)
     assets.registerLoader<SoundClip>(loadSoundClip);
 }
 
-bool installAudioSystem(Scene& scene, Engine* engine, std::string& error)
+bool installAudioSystem(Scene& scene, const AudioOptions& options, std::string& error)
 {
-    const EngineConfig* config = engine ? &engine->config() : nullptr;
     AssetDatabase& assets = scene.assets();
     Asset<Mixer> mixer;
-    std::error_code ec;
-    if (std::filesystem::exists(assets.resolve(kMixerPath), ec)) {
+    if (assets.exists(kMixerPath)) {
         mixer = assets.load<Mixer>(kMixerPath, error);
         if (!mixer)
             return false;
@@ -42,13 +37,6 @@ bool installAudioSystem(Scene& scene, Engine* engine, std::string& error)
         mixer = assets.put<Mixer>(kMixerPath, std::make_shared<const Mixer>(Mixer::makeDefault()));
     }
 
-    AudioOptions options;
-    if (config && !config->audioOut.empty()) {
-        options.output = AudioOptions::Output::Loopback;
-        options.recordFile = config->audioOut;
-    } else if (config && !config->mute && !config->headless) {
-        options.output = AudioOptions::Output::Device;
-    }
     std::unique_ptr<AudioSystem> audio = AudioSystem::create(scene.time(), mixer.shared(), options, error);
     if (!audio) {
         error = "--audio-out: " + error;

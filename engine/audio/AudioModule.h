@@ -7,17 +7,15 @@ namespace eng {
 class TypeRegistry;
 class AssetDatabase;
 class Scene;
-class Engine;
+struct AudioOptions;
 
 // SoundSource, MixerFade.
 void registerAudioTypes(TypeRegistry& types);
 // Mixer, MixerGroup and SoundClip loaders.
 void registerAudioLoaders(AssetDatabase& assets);
 // Adds the scene's AudioSystem, running the mixer of settings/mixer.json (the built-in master,
-// effects and music groups when the file is missing). Output from the configuration: --audio-out
-// renders into its file; --mute, headless runs and no configuration are silent; otherwise the
-// system's sound device. `engine` may be null (silent). False with one line when the mixer file is broken or
-// the mix file cannot be made.
-bool installAudioSystem(Scene& scene, Engine* engine, std::string& error);
+// effects and music groups when the file is missing), with the output `options` choose. False with
+// one line when the mixer file is broken or the mix file cannot be made.
+bool installAudioSystem(Scene& scene, const AudioOptions& options, std::string& error);
 
 } // namespace eng

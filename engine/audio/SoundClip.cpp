@@ -3,6 +3,7 @@
 #include "engine/audio/detail/ClipStream.h"
 #include "engine/audio/detail/OggCodec.h"
 #include "engine/audio/detail/WavCodec.h"
+#include "engine/platform/AssetReader.h"
 
 #include <SDL.h>
 
@@ -20,11 +21,6 @@ std::string lowerExtension(const std::string& file)
                    [](unsigned char c) { return char(std::tolower(c)); });
     return ext;
 }
-
-struct RwCloser {
-    void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
-};
-using RwPtr = std::unique_ptr<SDL_RWops, RwCloser>;
 
 } // namespace
 
@@ -49,11 +45,9 @@ std::shared_ptr<SoundClip> SoundClip::load(const std::string& file, std::string&
         error = "expected a .wav or .ogg file";
         return nullptr;
     }
-    RwPtr rw(SDL_RWFromFile(file.c_str(), "rb"));
-    if (!rw) {
-        error = "cannot open the file";
+    RwPtr rw = AssetReader::openFile(file, error);
+    if (!rw)
         return nullptr;
-    }
     std::shared_ptr<SoundClip> clip(new SoundClip());
     if (ext == ".wav") {
         detail::WavInfo info;

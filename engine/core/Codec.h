@@ -249,24 +249,6 @@ template <class T> struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Compo
     }
 };
 
-template <class T> struct Codec<Asset<T>> : PlainCopy<Asset<T>> {
-    static const char* name() { return "asset"; }
-    static Json toJson(const Asset<T>& a) { return a ? Json(a.path()) : Json(); }
-    static bool fromJson(const Json& j, Asset<T>& a, LoadContext& ctx, std::string& err)
-    {
-        if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
-            a = {};
-            return true;
-        }
-        if (!j.is_string()) {
-            err = "expected an asset path, got " + detail::describeJson(j);
-            return false;
-        }
-        a = ctx.assets().load<T>(j.get<std::string>(), err);
-        return bool(a);
-    }
-};
-
 template <class T> struct Codec<std::vector<T>> {
     static std::string nameStr() { return std::string("array of ") + Codec<T>::name(); }
     static const char* name() { return "array"; }
@@ -308,7 +290,7 @@ struct IsRecord<T, std::void_t<decltype(T::kTypeName), decltype(&T::describe)>>
     : std::bool_constant<!std::is_base_of_v<Component, T>> {
 };
 
-// Plain records (`Sound`, `Dialogue`): a JSON object of their described fields.
+// Plain records (structs with a describe()): a JSON object of their described fields.
 template <class T> struct Codec<T, std::enable_if_t<IsRecord<T>::value>> {
     static const char* name() { return typeInfoOf<T>().name.c_str(); }
     static Json toJson(const T& v)

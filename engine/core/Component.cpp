@@ -5,9 +5,15 @@
 
 namespace eng {
 
-Scene& Component::scene() const { return object_->scene(); }
+Scene& Component::scene() const
+{
+    return object_->scene();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && object_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const
+{
+    return enabled_ && !destroyed_ && object_->activeInHierarchy();
+}
 
 void Component::setEnabled(bool on)
 {
@@ -21,9 +27,11 @@ void Component::setEnabled(bool on)
         enableDelivered_ = true;
         if (!started_)
             s.pendingStart_.push_back(this);
+        s.refreshLive(this);
         onEnable();
     } else if (!on && enableDelivered_) {
         enableDelivered_ = false;
+        s.refreshLive(this);
         onDisable();
     }
 }
@@ -36,12 +44,27 @@ void Component::startRoutine(Routine routine)
     scene().routines().start(this, std::move(routine));
 }
 
-void Component::stopAllRoutines() { scene().routines().stopAll(this); }
+void Component::stopAllRoutines()
+{
+    scene().routines().stopAll(this);
+}
 
-Time& Component::time() const { return scene().time(); }
-Random& Component::random() const { return scene().random(); }
-Input& Component::input() const { return scene().input(); }
-ProgressStore& Component::prefs() const { return scene().prefs(); }
+Time& Component::time() const
+{
+    return scene().time();
+}
+Random& Component::random() const
+{
+    return scene().random();
+}
+Input& Component::input() const
+{
+    return scene().input();
+}
+ProgressStore& Component::prefs() const
+{
+    return scene().prefs();
+}
 
 const std::string& Contact::otherTag() const
 {

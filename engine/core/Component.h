@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace eng {
@@ -68,6 +69,8 @@ private:
     bool enableDelivered_ = false; // onEnable ran and onDisable has not
     bool started_ = false;
     bool destroyed_ = false;
+    bool listedLive_ = false; // in the scene's list of live components
+    uint64_t order_ = 0;      // registration order: the order of every per-frame call
 };
 
 } // namespace eng

@@ -13,7 +13,8 @@
 //       }
 //   };
 //
-// Records (plain structs such as `Sound`) have the same static describe() and no macro.
+// Records (plain structs held in fields, such as a list entry) have the same static describe() and no
+// macro.
 #include "engine/core/Codec.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"

@@ -1,6 +1,5 @@
 #pragma once
 // What a field needs while it is read from data or copied: object look-up by path, assets, layers.
-#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Layers.h"
 
 #include <functional>
@@ -10,13 +9,15 @@ namespace eng {
 
 class Object;
 class Component;
+class AssetDatabase;
 
 class LoadContext {
 public:
     virtual ~LoadContext() = default;
     // Calls `assign` with the object at `path` once every object of the file being read exists
     // (at once outside loading). `assign` returns false with a reason when the object does not fit.
-    virtual void resolveObject(const std::string& path, std::function<bool(Object*, std::string&)> assign) = 0;
+    virtual void resolveObject(const std::string& path,
+                               std::function<bool(Object*, std::string&)> assign) = 0;
     virtual AssetDatabase& assets() = 0;
     virtual const LayerTable& layers() = 0;
 };

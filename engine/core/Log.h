@@ -1,5 +1,6 @@
 #pragma once
-// The engine's debug log: info, warning and error lines. Tests install a sink to capture lines.
+// The engine's debug log: info, warning and error lines, to stderr and SDL's log (which shows them where
+// stderr goes nowhere, as on Android). Tests install a sink to capture lines.
 #include <functional>
 #include <string>
 #include <string_view>

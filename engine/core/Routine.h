@@ -2,7 +2,7 @@
 // Timed routines: C++20 coroutines started by a component. A routine runs at once up to its first
 // wait, then resumes after the per-frame handlers of the frame in which its wait ends.
 //
-//   Routine Movement::UnStun() { co_await wait(0.5f); Stunned = false; }
+//   Routine Door::Close() { co_await wait(0.5f); closed = true; }
 //
 // Waits: wait(s) in game time (stands still at time scale 0, stretches in slow motion), waitReal(s)
 // in real time, nextFrame(). `co_await` on another Routine runs it to its end first.

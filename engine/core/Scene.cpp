@@ -96,7 +96,23 @@ void Scene::attach(Object* root)
 void Scene::registerComponent(Component* c)
 {
     c->object_->scene_ = this;
+    c->order_ = ++nextOrder_;
     components_.push_back(c);
+}
+
+void Scene::refreshLive(Component* c)
+{
+    const bool live = c->enableDelivered_ && c->started_ && !c->destroyed_;
+    if (live == c->listedLive_)
+        return;
+    c->listedLive_ = live;
+    ++liveEdits_;
+    auto at = std::lower_bound(live_.begin(), live_.end(), c->order_,
+                               [](const Component* l, uint64_t order) { return l->order_ < order; });
+    if (live)
+        live_.insert(at, c);
+    else if (at != live_.end() && *at == c)
+        live_.erase(at);
 }
 
 void Scene::runCreate(const std::vector<Object*>& objects)
@@ -125,6 +141,7 @@ void Scene::runEnable(const std::vector<Object*>& objects)
                 c->enableDelivered_ = true;
                 if (!c->started_)
                     pendingStart_.push_back(c);
+                refreshLive(c);
                 c->onEnable();
             }
         }
@@ -139,6 +156,7 @@ void Scene::runDisable(const std::vector<Object*>& objects)
             routines_.stopAll(c);
             if (c->enableDelivered_ && !o->activeInHierarchy_) {
                 c->enableDelivered_ = false;
+                refreshLive(c);
                 c->onDisable();
             }
         }
@@ -185,11 +203,13 @@ void Scene::destroyComponentNow(Component* c)
     routines_.stopAll(c);
     if (c->enableDelivered_) {
         c->enableDelivered_ = false;
+        refreshLive(c);
         c->onDisable();
     }
     if (c->created_)
         c->onDestroy();
     c->destroyed_ = true;
+    refreshLive(c);
     auto it = std::find(components_.begin(), components_.end(), c);
     if (it != components_.end())
         *it = nullptr;
@@ -210,6 +230,7 @@ void Scene::destroyNow(Object* object)
             routines_.stopAll(c.get());
             if (c->enableDelivered_) {
                 c->enableDelivered_ = false;
+                refreshLive(c.get());
                 c->onDisable();
             }
         }
@@ -347,12 +368,32 @@ Object* Scene::findPath(std::string_view path) const
     return nullptr;
 }
 
-template <class Call> void Scene::forEachLive(bool startedOnly, Call call)
+template <class Call> void Scene::forEachLive(Call call)
+{
+    const uint64_t last = nextOrder_;
+    size_t i = 0;
+    while (i < live_.size() && live_[i]->order_ <= last) {
+        Component* c = live_[i];
+        const uint64_t order = c->order_;
+        const uint64_t edits = liveEdits_;
+        call(*c);
+        if (edits == liveEdits_) {
+            ++i;
+            continue;
+        }
+        // The call switched components on or off: go on after this one's place.
+        i = size_t(std::upper_bound(live_.begin(), live_.end(), order,
+                                    [](uint64_t o, const Component* l) { return o < l->order_; }) -
+                   live_.begin());
+    }
+}
+
+template <class Call> void Scene::forEachEnabled(Call call)
 {
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->enableDelivered_ && !c->destroyed_ && (c->started_ || !startedOnly))
+        if (c && c->enableDelivered_ && !c->destroyed_)
             call(*c);
     }
 }
@@ -367,6 +408,7 @@ void Scene::startPending()
             if (!c || c->started_ || c->destroyed_ || !c->enableDelivered_)
                 continue;
             c->started_ = true;
+            refreshLive(c);
             c->onStart();
         }
         starting_.clear();
@@ -395,7 +437,7 @@ void Scene::runFrame(float realSeconds)
             physicsAccumulator_ -= step;
             ++steps;
             time_.setInPhysicsStep(true);
-            forEachLive(true, [](Component& c) { c.physicsUpdate(); });
+            forEachLive([](Component& c) { c.physicsUpdate(); });
             for (auto& s : systems_)
                 s->physicsStep(float(step));
             time_.setInPhysicsStep(false);
@@ -408,7 +450,7 @@ void Scene::runFrame(float realSeconds)
     timer.mark(FrameStats::Physics);
 
     // 5. update.
-    forEachLive(true, [](Component& c) { c.update(); });
+    forEachLive([](Component& c) { c.update(); });
     timer.mark(FrameStats::Update);
 
     // 6. Routines.
@@ -421,7 +463,7 @@ void Scene::runFrame(float realSeconds)
     timer.mark(FrameStats::Animate);
 
     // 8. lateUpdate.
-    forEachLive(true, [](Component& c) { c.lateUpdate(); });
+    forEachLive([](Component& c) { c.lateUpdate(); });
     timer.mark(FrameStats::Late);
 
     // 9. End of frame.
@@ -438,7 +480,7 @@ void Scene::runFrame(float realSeconds)
 
 void Scene::deliverAppPause(bool paused)
 {
-    forEachLive(false, [paused](Component& c) { c.onAppPause(paused); });
+    forEachEnabled([paused](Component& c) { c.onAppPause(paused); });
 }
 
 void Scene::unloadNonPersistent()

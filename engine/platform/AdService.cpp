@@ -1,8 +1,7 @@
 #include "engine/platform/AdService.h"
 
-#include "engine/assets/AssetDatabase.h"
+#include "engine/platform/AssetReader.h"
 
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
 namespace eng {
@@ -60,10 +59,9 @@ bool parse(const Json& doc, AdSettings& out, std::string& error)
 
 } // namespace
 
-bool AdSettings::load(const AssetDatabase& assets, AdSettings& out, std::string& error)
+bool AdSettings::load(const AssetReader& assets, AdSettings& out, std::string& error)
 {
-    std::error_code ec;
-    if (!std::filesystem::exists(assets.resolve(kPath), ec))
+    if (!assets.exists(kPath))
         return true;
     std::string text;
     if (!assets.readText(kPath, text, error))

@@ -18,7 +18,7 @@
 
 namespace eng {
 
-class AssetDatabase;
+class AssetReader;
 
 // How a shown placement ended.
 enum class AdResult { Finished, Skipped, Failed };
@@ -65,7 +65,7 @@ struct AdSettings {
 
     // Reads kPath from the asset folder; a missing file leaves the defaults. False with one line
     // naming the file and the key when the file is broken (`out` then keeps the defaults).
-    static bool load(const AssetDatabase& assets, AdSettings& out, std::string& error);
+    static bool load(const AssetReader& assets, AdSettings& out, std::string& error);
 };
 
 } // namespace eng

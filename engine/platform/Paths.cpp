@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <string>
 
@@ -26,18 +28,21 @@ const char* nonEmptyEnv(const char* name)
 
 } // namespace
 
-std::filesystem::path defaultDataDir()
+std::filesystem::path defaultDataDir(const std::string& appName)
 {
-    if (char* pref = SDL_GetPrefPath("Emberleap", "Emberleap"))
+    if (char* pref = SDL_GetPrefPath(appName.c_str(), appName.c_str()))
         return takeSdlPath(pref);
     std::string why = SDL_GetError();
+    std::string folder = appName;
+    std::transform(folder.begin(), folder.end(), folder.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     std::filesystem::path dir;
     if (const char* xdg = nonEmptyEnv("XDG_DATA_HOME"))
-        dir = std::filesystem::path(xdg) / "emberleap";
+        dir = std::filesystem::path(xdg) / folder;
     else if (const char* home = nonEmptyEnv("HOME"))
-        dir = std::filesystem::path(home) / ".local" / "share" / "emberleap";
+        dir = std::filesystem::path(home) / ".local" / "share" / folder;
     else
-        dir = "emberleap-data";
+        dir = folder + "-data";
     Log::info("no preference folder from the system (" + why + "); progress goes to " + dir.string());
     return dir;
 }

@@ -8,7 +8,6 @@
 #include "engine/render/Shader.h"
 #include "engine/render/SpriteRenderer.h"
 
-#include <filesystem>
 
 namespace eng {
 
@@ -35,7 +34,7 @@ bool installRenderSystem(Scene& scene, std::string& error)
     if (scene.assets().readText(kSettingsPath, text, readError)) {
         if (!SortingLayers::parse(text, kSettingsPath, layers, error))
             return false;
-    } else if (std::filesystem::exists(scene.assets().resolve(kSettingsPath))) {
+    } else if (scene.assets().exists(kSettingsPath)) {
         error = readError;
         return false;
     }

@@ -2,6 +2,7 @@
 // A picture to draw: a region of a texture (an atlas), its pivot and its pixels per world unit.
 // Sprites are assets: "hero/stand_0" names a sprite of the baked atlas (sprites/atlas.json); a path
 // ending in ".png" names a whole image with its pivot at the bottom centre. Loading needs no GL.
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Math.h"
 #include "engine/render/Rect.h"
 #include "engine/render/SpriteBatch.h"

@@ -1,23 +1,10 @@
 #include "engine/render/Texture.h"
 
-#include <SDL.h>
+#include "engine/platform/AssetReader.h"
+#include "engine/render/detail/PngCodec.h"
+
 #include <atomic>
 #include <cstring>
-
-// stb_image is compiled here with internal linkage so no other user of it in the program can clash.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#endif
-#include <stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace eng {
 
@@ -31,22 +18,12 @@ uint64_t nextTextureId()
 
 bool readWholeFile(const std::string& file, std::vector<uint8_t>& out, std::string& error)
 {
-    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-    if (!rw) {
-        error = file + ": cannot open the image";
+    if (!AssetReader::readFile(file, out, error)) {
+        error = file + ": " + error;
         return false;
     }
-    Sint64 size = SDL_RWsize(rw);
-    if (size <= 0 || size > (Sint64(1) << 30)) {
-        SDL_RWclose(rw);
-        error = file + ": the image file is empty or unreadable";
-        return false;
-    }
-    out.resize(size_t(size));
-    size_t got = SDL_RWread(rw, out.data(), 1, out.size());
-    SDL_RWclose(rw);
-    if (got != out.size()) {
-        error = file + ": the image file could not be read to its end";
+    if (out.empty()) {
+        error = file + ": the image file is empty";
         return false;
     }
     return true;
@@ -76,14 +53,13 @@ std::shared_ptr<Texture> Texture::loadPng(const std::string& file, std::string& 
     std::vector<uint8_t> bytes;
     if (!readWholeFile(file, bytes, error))
         return nullptr;
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
-    if (!data) {
-        error = file + ": not a readable PNG image (" + stbi_failure_reason() + ")";
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    std::string why;
+    if (!detail::decodePng(bytes, w, h, px, why)) {
+        error = file + ": not a readable PNG image (" + why + ")";
         return nullptr;
     }
-    std::vector<uint8_t> px(data, data + size_t(w) * size_t(h) * 4);
-    stbi_image_free(data);
     return std::make_shared<Texture>(w, h, std::move(px));
 }
 

@@ -1,6 +1,7 @@
 #include "engine/runtime/CommandLine.h"
 
 #include "engine/platform/Language.h"
+#include "engine/runtime/ArgReader.h"
 
 #include <charconv>
 #include <cstdio>
@@ -80,16 +81,10 @@ exit status: 0 done, 2 bad command line, 3 bad asset, 4 progress could not be sa
 std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::string& error)
 {
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
-                error = a + " needs a value (see --help)";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
+    ArgReader args(argc, argv);
+    while (args.next()) {
+        const std::string& a = args.current();
+        auto value = [&](std::string& out) { return args.value(out, error); };
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
@@ -183,7 +178,7 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
         } else if (a == "--bench") {
             o.bench = true;
         } else {
-            error = "unknown option \"" + a + "\" (see --help)";
+            args.unknown(error);
             return std::nullopt;
         }
     }

@@ -3,19 +3,39 @@
 
 #include "engine/anim/AnimModule.h"
 #include "engine/assets/SceneLoader.h"
-#include "engine/tiled/TiledImport.h"
-#include "engine/tiled/TiledMap.h"
 #include "engine/audio/AudioModule.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundClip.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsModule.h"
-#include "engine/runtime/SimulatedAdService.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Texture.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SimulatedAdService.h"
+#include "engine/tiled/TiledImport.h"
+#include "engine/assets/TiledMap.h"
 #include "engine/ui/UiModule.h"
 
 namespace eng {
+namespace {
+
+// The sound output the configuration asks for: --audio-out renders into its file; --mute, headless
+// runs and no engine (tools, tests) are silent; otherwise the system's sound device.
+AudioOptions audioOptions(const Engine* engine)
+{
+    AudioOptions options;
+    const EngineConfig* config = engine ? &engine->config() : nullptr;
+    if (config && !config->audioOut.empty()) {
+        options.output = AudioOptions::Output::Loopback;
+        options.recordFile = config->audioOut;
+    } else if (config && !config->mute && !config->headless) {
+        options.output = AudioOptions::Output::Device;
+    }
+    return options;
+}
+
+} // namespace
 
 void registerEngineTypes(TypeRegistry& types)
 {
@@ -51,11 +71,13 @@ bool installEngineSystems(Scene& scene, Engine* engine, std::string& error)
     installAnimSystems(scene);
     if (!installRenderSystem(scene, error))
         return false;
-    if (!installAudioSystem(scene, engine, error))
+    if (!installAudioSystem(scene, audioOptions(engine), error))
         return false;
     if (!installUiSystems(scene, error))
         return false;
     if (!installAdService(scene, engine, error))
+        return false;
+    if (!installTiledImport(scene, error))
         return false;
     return true;
 }

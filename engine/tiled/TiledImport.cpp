@@ -1,15 +1,15 @@
 #include "engine/tiled/TiledImport.h"
 
 #include "engine/assets/SceneLoader.h"
-#include "engine/tiled/detail/TiledImportState.h"
-#include "engine/tiled/detail/TiledObjects.h"
-#include "engine/tiled/detail/TiledProperties.h"
-#include "engine/tiled/detail/TiledTileLayers.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TileMapRenderer.h"
+#include "engine/tiled/detail/TiledImportState.h"
+#include "engine/tiled/detail/TiledObjects.h"
+#include "engine/tiled/detail/TiledProperties.h"
+#include "engine/tiled/detail/TiledTileLayers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,8 +23,6 @@ using detail::Json;
 using detail::Room;
 using detail::vec2;
 
-constexpr const char* kRoomsLayer = "Rooms";
-constexpr const char* kRoomBoxLayer = "Ignore Raycast";
 constexpr const char* kRoomFieldPrefix = "roomComponent.";
 
 // Plans a map's nodes: its units and layers, then rooms, tile layers and objects, then the data that
@@ -97,13 +95,15 @@ private:
 
     bool rooms()
     {
+        const RoomLayout& names = s_.layout;
         for (const FlatLayer& f : s_.flat) {
-            if (f.layer->name != kRoomsLayer)
+            if (names.layer.empty() || f.layer->name != names.layer)
                 continue;
             if (f.layer->kind != TiledLayer::Kind::Objects)
                 return fail(at(f), "the rooms layer must be an object layer");
             if (s_.roomsLayer)
-                return fail(at(f), "a second \"Rooms\" layer (the first is \"" + s_.roomsLayer->name + "\")");
+                return fail(at(f), "a second \"" + names.layer + "\" layer (the first is \"" +
+                                       s_.roomsLayer->name + "\")");
             s_.roomsLayer = &f;
         }
         if (!s_.roomsLayer)
@@ -156,20 +156,20 @@ private:
                       [](const Room& a, const Room& b) { return a.number < b.number; });
         }
 
-        const bool hasRoomLayer = s_.layers.find(kRoomBoxLayer) >= 0;
+        const bool hasRoomLayer = !names.physicsLayer.empty() && s_.layers.find(names.physicsLayer) >= 0;
         for (Room& r : s_.rooms) {
             const std::string where = at(f, *r.object);
             const Vec2 size = r.max - r.min;
             Json box = {{"type", "BoxCollider"}, {"isTrigger", true}, {"size", vec2(size)}};
             r.node = s_.addNode(
-                -1, {{"name", "Room" + std::to_string(r.number)}, {"position", vec2(r.centre())}}, where);
-            r.platforms = s_.addNode(r.node, {{"name", "Platforms"}}, where);
-            r.background = s_.addNode(r.node, {{"name", "Background"}}, where);
-            Json boundary = {{"name", "Boundary"}, {"active", false}, {"components", Json::array({box})}};
-            Json roomBox = {{"name", "RoomBox"}, {"components", Json::array({box})}};
+                -1, {{"name", names.room + std::to_string(r.number)}, {"position", vec2(r.centre())}}, where);
+            r.platforms = s_.addNode(r.node, {{"name", names.content}}, where);
+            r.background = s_.addNode(r.node, {{"name", names.background}}, where);
+            Json boundary = {{"name", names.boundary}, {"active", false}, {"components", Json::array({box})}};
+            Json roomBox = {{"name", names.box}, {"components", Json::array({box})}};
             if (hasRoomLayer) {
-                boundary["layer"] = kRoomBoxLayer;
-                roomBox["layer"] = kRoomBoxLayer;
+                boundary["layer"] = names.physicsLayer;
+                roomBox["layer"] = names.physicsLayer;
             }
             s_.addNode(r.node, std::move(boundary), where);
             r.roomBox = s_.addNode(r.node, std::move(roomBox), where);
@@ -248,38 +248,47 @@ private:
 } // namespace
 
 bool planTiledMap(const TiledMap& map, AssetDatabase& assets, const LayerTable& layers,
-                  const std::string& rootPath, MapPlan& plan, std::string& error)
+                  const RoomLayout& rooms, const std::string& rootPath, MapPlan& plan, std::string& error)
 {
-    ImportState state(map, assets, layers, rootPath, plan, error);
+    ImportState state(map, assets, layers, rooms, rootPath, plan, error);
     return Importer(state).run();
 }
 
-bool planTiledMapFile(AssetDatabase& assets, const LayerTable& layers, const std::string& mapPath,
-                      const std::string& rootPath, MapPlan& plan, std::string& error)
+bool TiledImporter::planMapFile(AssetDatabase& assets, const LayerTable& layers, const std::string& mapPath,
+                                const std::string& rootPath, MapPlan& plan, std::string& error) const
 {
     Asset<TiledMap> map = assets.load<TiledMap>(mapPath, error);
-    return map && planTiledMap(*map, assets, layers, rootPath, plan, error);
+    return map && planTiledMap(*map, assets, layers, rooms_, rootPath, plan, error);
 }
 
 bool collectImportedMap(const Object& mapRoot, ImportedMap& out, std::string& error)
 {
     out = ImportedMap();
+    const TiledImporter* importer = mapRoot.scene().service<TiledImporter>();
+    if (!importer) {
+        error = mapRoot.path() + ": this scene has no map importer";
+        return false;
+    }
+    const RoomLayout& names = importer->rooms();
+    if (names.layer.empty())
+        return true;
+    const std::string* parts[4] = {&names.content, &names.background, &names.boundary, &names.box};
     for (int n = 0;; ++n) {
-        Object* room = mapRoot.find("Room" + std::to_string(n));
+        Object* room = mapRoot.find(names.room + std::to_string(n));
         if (!room)
             return true;
-        Object* parts[4] = {room->find("Platforms"), room->find("Background"), room->find("Boundary"),
-                            room->find("RoomBox")};
-        const char* names[4] = {"Platforms", "Background", "Boundary", "RoomBox"};
-        for (int i = 0; i < 4; ++i)
-            if (!parts[i]) {
-                error = room->path() + ": no child \"" + names[i] + "\"";
+        Object* found[4] = {};
+        for (int i = 0; i < 4; ++i) {
+            found[i] = room->find(*parts[i]);
+            if (!found[i]) {
+                error = room->path() + ": no child \"" + *parts[i] + "\"";
                 return false;
             }
-        out.platforms.push_back(parts[0]);
-        out.backgrounds.push_back(parts[1]);
-        out.boundaries.push_back(parts[2]);
-        out.roomBoxes.push_back(parts[3]);
+        }
+        out.platforms.push_back(found[0]);
+        out.backgrounds.push_back(found[1]);
+        out.boundaries.push_back(found[2]);
+        out.roomBoxes.push_back(found[3]);
     }
 }
 
@@ -301,6 +310,61 @@ void registerTiledTypes(TypeRegistry& types)
 void registerTiledLoaders(AssetDatabase& assets)
 {
     registerTiledMapLoader(assets);
+}
+
+bool RoomLayout::load(const AssetDatabase& assets, RoomLayout& out, std::string& error)
+{
+    out = RoomLayout();
+    if (!assets.exists(kFile))
+        return true;
+    Json doc;
+    if (!assets.readJson(kFile, doc, error))
+        return false;
+    auto fail = [&](const std::string& what) {
+        error = std::string(kFile) + ": " + what;
+        return false;
+    };
+    if (!doc.is_object() || !doc.contains("version") || doc["version"] != kVersion)
+        return fail("version: expected " + std::to_string(kVersion));
+    auto it = doc.find("rooms");
+    if (it == doc.end())
+        return true;
+    if (!it->is_object())
+        return fail("rooms: expected an object of names");
+    const std::pair<const char*, std::string*> fields[] = {{"layer", &out.layer},
+                                                           {"room", &out.room},
+                                                           {"content", &out.content},
+                                                           {"background", &out.background},
+                                                           {"boundary", &out.boundary},
+                                                           {"box", &out.box},
+                                                           {"physicsLayer", &out.physicsLayer}};
+    for (const auto& [key, field] : fields) {
+        auto v = it->find(key);
+        if (v == it->end() || !v->is_string() || v->get<std::string>().empty())
+            return fail(std::string("rooms.") + key + ": expected a name");
+        *field = v->get<std::string>();
+    }
+    for (auto v = it->begin(); v != it->end(); ++v)
+        if (std::none_of(std::begin(fields), std::end(fields),
+                         [&](const auto& f) { return v.key() == f.first; }))
+            return fail("rooms." + v.key() + ": not a part of a room's layout");
+    return true;
+}
+
+bool installTiledImport(Scene& scene, std::string& error)
+{
+    RoomLayout rooms;
+    if (!RoomLayout::load(scene.assets(), rooms, error))
+        return false;
+    installTiledImport(scene, std::move(rooms));
+    return true;
+}
+
+void installTiledImport(Scene& scene, RoomLayout rooms)
+{
+    auto* importer = static_cast<TiledImporter*>(
+        scene.addSystem<MapImporter>(std::make_unique<TiledImporter>(std::move(rooms))));
+    scene.setService<TiledImporter>(importer);
 }
 
 } // namespace eng

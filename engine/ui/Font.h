@@ -5,6 +5,7 @@
 // { "version": 1, "file": "fonts/unifont.otf", "pixelGrid": 16 }): its glyphs are drawn on a grid of
 // that many pixels to the em, so texts use it only at whole multiples of the grid, where every
 // glyph pixel is a crisp square. Needs no window or GL. Use from the main thread only.
+#include "engine/assets/AssetDatabase.h"
 #include "engine/ui/TextLayout.h"
 
 #include <map>

@@ -1,6 +1,6 @@
 #pragma once
 // Events of UI controls bound to reflected methods in scene data:
-//   "onClick": [ { "target": "/LevelManager", "component": "SavePoint", "method": "savePosition", "arg": 1 }
+//   "onClick": [ { "target": "/Menu", "component": "MenuScreen", "method": "open", "arg": 1 }
 //   ]
 // "target" is an object path (as every ref), "component" optional: without it every component of the
 // target that has the method is called. "arg" (bool, number or string) is passed to the method;

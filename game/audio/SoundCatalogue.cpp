@@ -64,36 +64,36 @@ void SoundCatalogue::stop(Sound& s)
         src->stop();
 }
 
+Sound* SoundCatalogue::entry(std::vector<Sound>& list, std::string_view name, const char* kind)
+{
+    Sound* s = find(list, name);
+    if (!s)
+        eng::Log::warning(std::string(kind) + ": " + std::string(name) + " not found!");
+    return s;
+}
+
 void SoundCatalogue::Play(std::string sound)
 {
-    if (Sound* s = find(sounds, sound))
+    if (Sound* s = entry(sounds, sound, "Sound"))
         start(*s);
-    else
-        eng::Log::warning("Sound: " + sound + " not found!");
 }
 
 void SoundCatalogue::Stop(std::string sound)
 {
-    if (Sound* s = find(sounds, sound))
+    if (Sound* s = entry(sounds, sound, "Sound"))
         stop(*s);
-    else
-        eng::Log::warning("Sound: " + sound + " not found!");
 }
 
 void SoundCatalogue::PlayMusic(std::string music)
 {
-    if (Sound* s = find(musics, music))
+    if (Sound* s = entry(musics, music, "Music"))
         start(*s);
-    else
-        eng::Log::warning("Music: " + music + " not found!");
 }
 
 void SoundCatalogue::StopMusic(std::string music)
 {
-    if (Sound* s = find(musics, music))
+    if (Sound* s = entry(musics, music, "Music"))
         stop(*s);
-    else
-        eng::Log::warning("Music: " + music + " not found!");
 }
 
 bool SoundCatalogue::IsMusicPlaying(std::string_view music)

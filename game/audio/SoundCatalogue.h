@@ -47,6 +47,8 @@ protected:
 
 private:
     void makeSources(std::vector<Sound>& list, const eng::Asset<eng::MixerGroup>& group);
+    // The entry named `name`, or null with the warning "<kind>: <name> not found!".
+    static Sound* entry(std::vector<Sound>& list, std::string_view name, const char* kind);
     void start(Sound& s);
     static void stop(Sound& s);
 };

@@ -285,6 +285,43 @@ world_tutor)
   run ru ru 1200 ru.jsonl
   grep -q 'Зажми прыжок' "$work/ru.jsonl" || fail "no Russian lesson"
   ;;
+assets_from_a_copy)
+  # Every asset is read from the folder EMBERLEAP_ASSETS names: a copy of the game with no asset
+  # folder beside it plays the test world from a copy of the assets, as it plays from the real ones.
+  mkdir -p "$work/bin" "$work/run" && cp "$game" "$work/bin/emberleap" && cp -r "$EMBERLEAP_ASSETS" "$work/copy"
+  args=(--headless --scene testworld --frames 120 --dt 0.02 --seed 3 --ads never --watch /Player.position,time.scale)
+  "$game" "${args[@]}" --data-dir "$work/d1" --trace "$work/real.jsonl" >/dev/null || fail "the real assets: exited $?"
+  (cd "$work/run" && EMBERLEAP_ASSETS="$work/copy" "$work/bin/emberleap" "${args[@]}" --data-dir "$work/d2" \
+    --trace "$work/copy.jsonl" >/dev/null) || fail "the copy: exited $?"
+  [ "$(wc -l < "$work/copy.jsonl")" -eq 120 ] || fail "expected 120 trace lines from the copy"
+  cmp -s "$work/real.jsonl" "$work/copy.jsonl" || fail "the copy plays differently from the real assets"
+  (cd "$work/run" && EMBERLEAP_ASSETS="$work/nothing" "$work/bin/emberleap" --headless --frames 1 --scene testworld \
+    --data-dir "$work/d3" >/dev/null 2>&1) && fail "ran with no assets at all"
+  # Only regular files are read: a device named as the scene fails at once, with one line.
+  out=$(timeout 20 "$game" --headless --frames 1 --data-dir "$work/d4" --scene /dev/zero 2>&1); got=$?
+  [ "$got" -eq 3 ] || fail "--scene /dev/zero exited $got, expected 3: $out"
+  [ "$(printf '%s\n' "$out" | grep -c .)" -eq 1 ] || fail "--scene /dev/zero printed: $out"
+  ;;
+world_enemies)
+  # The ogre of room 19 dies to a stomp and stays dead after a restart; the bat head of room 12
+  # shoots at the hero in its zone until the shooting bat is touched.
+  enemy() { # script, data folder, frames, watch, trace
+    "$game" --headless --scene world --frames "$3" --dt 0.02 --ads never --data-dir "$work/$2" \
+      --input "$src/tests/scenarios/$1" --watch "$4" --trace "$work/$5" >/dev/null || fail "$5: exited $?"
+  }
+  ogre=/World/Room19/Platforms/OrCat
+  enemy world_ogre_stomp.script ogre 200 "$ogre.active,pref.int.OgrDead,pref.int.Achievement7" stomp.jsonl
+  tail -n 1 "$work/stomp.jsonl" | grep -q '"pref.int.Achievement7":1,"pref.int.OgrDead":1' || fail "the ogre was not stomped: $(tail -n 1 "$work/stomp.jsonl")"
+  grep -q "\"$ogre.active\":null" "$work/stomp.jsonl" || fail "the dead ogre was not removed"
+  "$game" --headless --scene world --frames 3 --dt 0.02 --ads never --data-dir "$work/ogre" \
+    --watch "$ogre.active" --trace "$work/restart.jsonl" >/dev/null || fail "restart: exited $?"
+  tail -n 1 "$work/restart.jsonl" | grep -q "\"$ogre.active\":false" || fail "the ogre came back after a restart"
+  enemy world_bat_cave.script bats 900 "/BatBullet.active,/World/Room12/Platforms/BatSide/Bat.active,pref.int.Achievement1" bats.jsonl
+  head -n 20 "$work/bats.jsonl" | grep -q '"/BatBullet.active":true' || fail "the head did not shoot at the hero in its zone"
+  sed -n '402,$p' "$work/bats.jsonl" | grep -q '"/BatBullet.active":true' && fail "the head shot after the shooting bat died"
+  tail -n 1 "$work/bats.jsonl" | grep -q '"/World/Room12/Platforms/BatSide/Bat.active":null,"frame":900,"pref.int.Achievement1":1' \
+    || fail "the shooting bat did not die: $(tail -n 1 "$work/bats.jsonl")"
+  ;;
 *) fail "unknown scenario" ;;
 esac
 echo "scenario $name: ok"

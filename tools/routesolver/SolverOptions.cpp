@@ -1,5 +1,7 @@
 #include "SolverOptions.h"
 
+#include "engine/runtime/ArgReader.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -57,16 +59,10 @@ std::optional<SolverOptions> parseSolverCommandLine(int argc, const char* const*
 {
     SolverOptions o;
     bool toTop = false, toRoom = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&](std::string& v) {
-            if (i + 1 >= argc) {
-                error = arg + " expects a value";
-                return false;
-            }
-            v = argv[++i];
-            return true;
-        };
+    eng::ArgReader args(argc, argv);
+    while (args.next()) {
+        const std::string& arg = args.current();
+        auto value = [&](std::string& v) { return args.value(v, error); };
         std::string v;
         if (arg == "--help" || arg == "-h") {
             o.help = true;
@@ -132,7 +128,7 @@ std::optional<SolverOptions> parseSolverCommandLine(int argc, const char* const*
                 return std::nullopt;
             }
         } else {
-            error = "unknown option \"" + arg + "\" (see --help)";
+            args.unknown(error);
             return std::nullopt;
         }
     }

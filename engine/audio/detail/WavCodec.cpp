@@ -1,5 +1,7 @@
 #include "engine/audio/detail/WavCodec.h"
 
+#include "engine/platform/AssetReader.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -165,12 +167,12 @@ bool readWavSamples(SDL_RWops* rw, const WavInfo& info, std::vector<int16_t>& ou
 
 std::unique_ptr<ClipStream> openWavStream(const std::string& file, const WavInfo& info, std::string& error)
 {
-    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    RwPtr rw = AssetReader::openFile(file, error);
     if (!rw) {
-        error = file + ": cannot open the file (" + SDL_GetError() + ")";
+        error = file + ": " + error;
         return nullptr;
     }
-    auto stream = std::make_unique<WavStream>(rw, info);
+    auto stream = std::make_unique<WavStream>(rw.release(), info);
     if (!stream->rewind()) {
         error = file + ": cannot seek to the samples";
         return nullptr;

@@ -1,5 +1,6 @@
 #include "engine/audio/detail/WavWriter.h"
 
+#include "engine/audio/WavFormat.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -11,17 +12,6 @@ namespace eng::detail {
 namespace {
 
 constexpr int kBlockFrames = 1024;
-
-void put16(uint8_t* p, uint32_t v)
-{
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-void put32(uint8_t* p, uint32_t v)
-{
-    put16(p, v);
-    put16(p + 2, v >> 16);
-}
 
 } // namespace
 
@@ -45,20 +35,8 @@ bool WavWriter::open(const std::string& file, int sampleRate, std::string& error
 void WavWriter::writeHeader()
 {
     const uint32_t dataBytes = uint32_t(std::min<int64_t>(frames_ * 2, 0xFFFFFFFFll - 36));
-    uint8_t h[44];
-    std::memcpy(h, "RIFF", 4);
-    put32(h + 4, 36 + dataBytes);
-    std::memcpy(h + 8, "WAVEfmt ", 8);
-    put32(h + 16, 16);
-    put16(h + 20, 1); // PCM
-    put16(h + 22, 1); // mono
-    put32(h + 24, uint32_t(sampleRate_));
-    put32(h + 28, uint32_t(sampleRate_ * 2));
-    put16(h + 32, 2);
-    put16(h + 34, 16);
-    std::memcpy(h + 36, "data", 4);
-    put32(h + 40, dataBytes);
-    if (std::fseek(file_, 0, SEEK_SET) != 0 || std::fwrite(h, 1, sizeof h, file_) != sizeof h ||
+    const auto h = wav::header(uint32_t(sampleRate_), 1, dataBytes);
+    if (std::fseek(file_, 0, SEEK_SET) != 0 || std::fwrite(h.data(), 1, h.size(), file_) != h.size() ||
         std::fseek(file_, 0, SEEK_END) != 0)
         failed_ = true;
 }
@@ -69,16 +47,10 @@ void WavWriter::write(const float* samples, int frames)
         return;
     for (int done = 0; done < frames;) {
         const int n = std::min(kBlockFrames, frames - done);
-        for (int i = 0; i < n; ++i) {
-            const float s = std::clamp(samples[done + i], -1.0f, 1.0f);
-            block_[size_t(i)] = int16_t(std::lround(s * 32767.0f));
-        }
         // Samples are little-endian in the file.
         uint8_t* bytes = reinterpret_cast<uint8_t*>(block_.data());
-        for (int i = 0; i < n; ++i) {
-            const uint16_t v = uint16_t(block_[size_t(i)]);
-            put16(bytes + 2 * i, v);
-        }
+        for (int i = 0; i < n; ++i)
+            wav::put16(bytes + 2 * i, uint16_t(wav::toPcm16(samples[done + i])));
         if (std::fwrite(block_.data(), 2, size_t(n), file_) != size_t(n)) {
             failed_ = true;
             break;

@@ -2,8 +2,8 @@
 // What the parts of one Tiled map's import share: the map and its units, the flattened layers and the
 // rooms, the nodes planned so far (and the map objects they were made for), the tile sprites found so
 // far, and the one line of the error. Internal to the Tiled importer (TiledImport.cpp).
-#include "engine/tiled/TiledImport.h"
 #include "engine/render/Sprite.h"
+#include "engine/tiled/TiledImport.h"
 
 #include <cstdint>
 #include <string>
@@ -46,8 +46,9 @@ struct TileSprite {
 
 struct ImportState {
     ImportState(const TiledMap& map, AssetDatabase& assets, const LayerTable& layers,
-                const std::string& rootPath, MapPlan& plan, std::string& error)
-        : map(map), assets(assets), layers(layers), rootPath(rootPath), plan(plan), error(error)
+                const RoomLayout& layout, const std::string& rootPath, MapPlan& plan, std::string& error)
+        : map(map), assets(assets), layers(layers), layout(layout), rootPath(rootPath), plan(plan),
+          error(error)
     {
     }
 
@@ -67,6 +68,7 @@ struct ImportState {
     const TiledMap& map;
     AssetDatabase& assets;
     const LayerTable& layers;
+    const RoomLayout& layout;
     std::string rootPath;
     MapPlan& plan;
     std::string& error;

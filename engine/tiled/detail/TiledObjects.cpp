@@ -4,7 +4,6 @@
 #include "engine/render/Sprite.h"
 
 #include <cmath>
-#include <filesystem>
 #include <numbers>
 
 namespace eng::detail {
@@ -57,7 +56,7 @@ bool ObjectImport::placeObject(const FlatLayer& f, const TiledObject& o)
         p.prefab = isPath ? c : "prefabs/" + c + ".json";
         std::string err;
         Asset<Prefab> prefab = s_.assets.load<Prefab>(p.prefab, err);
-        if (!prefab && !std::filesystem::exists(s_.assets.resolve(p.prefab)))
+        if (!prefab && !s_.assets.exists(p.prefab))
             return fail(where, "class \"" + c + "\": unknown prefab (no file " + p.prefab + ")");
         if (!prefab)
             return fail(where, "class \"" + c + "\": prefab " + err);

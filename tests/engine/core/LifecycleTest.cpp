@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 std::vector<std::string>* gCalls = nullptr;
@@ -24,6 +27,8 @@ public:
     {
         log("update");
         spawn(spawnOnUpdate);
+        if (onUpdate)
+            std::exchange(onUpdate, nullptr)(scene());
         if (startRoutineOnUpdate) {
             startRoutineOnUpdate = false;
             startRoutine(R());
@@ -39,6 +44,8 @@ public:
         log("routine-resume");
     }
     bool startRoutineOnUpdate = false;
+    // Runs once in the next update (switching others on or off in the middle of the pass).
+    std::function<void(eng::Scene&)> onUpdate;
     // Creates one object with a probe "c" the next time the hook runs (a projectile fired).
     bool spawnOnUpdate = false;
     bool spawnOnPhysics = false;
@@ -61,6 +68,20 @@ private:
             gCalls->push_back(id + ":" + what);
     }
 };
+
+Probe& probe(test::TestWorld& w, const char* path)
+{
+    return *static_cast<Probe*>(w.find(path)->component(0));
+}
+
+// Both probes started, B switched off again, and the calls so far forgotten.
+void started(test::TestWorld& w)
+{
+    w.find("/B")->setActive(true);
+    w.step(1, 0.005f); // with the case's 0.01 s frame, short of a physics step
+    w.find("/B")->setActive(false);
+    gCalls->clear();
+}
 
 struct Case {
     const char* name;
@@ -148,6 +169,39 @@ const Case kCases[] = {
      },
      {"a:create", "a:enable", "a:start", "a:physics", "c:create", "c:enable", "c:start", "a:physics",
       "c:physics", "a:update", "c:update", "a:late", "c:late"}},
+    // Switched on or off in the middle of a pass: called in this pass by its place in the order.
+    {"switched_on_mid_pass_after_the_caller_runs_this_pass",
+     [](test::TestWorld& w) {
+         started(w);
+         probe(w, "/A").onUpdate = [](eng::Scene& s) { s.findPath("/B")->setActive(true); };
+         w.step(1, 0.01f);
+     },
+     {"a:update", "b:enable", "b:update", "a:late", "b:late"}},
+    {"switched_on_mid_pass_before_the_caller_waits",
+     [](test::TestWorld& w) {
+         started(w);
+         w.find("/B")->setActive(true);
+         w.find("/A")->component(0)->setEnabled(false);
+         probe(w, "/B").onUpdate = [](eng::Scene& s) { s.findPath("/A")->component(0)->setEnabled(true); };
+         w.step(1, 0.01f);
+     },
+     {"b:enable", "a:disable", "b:update", "a:enable", "a:late", "b:late"}},
+    {"switched_off_mid_pass_is_skipped",
+     [](test::TestWorld& w) {
+         started(w);
+         w.find("/B")->setActive(true);
+         probe(w, "/A").onUpdate = [](eng::Scene& s) { s.findPath("/B")->setActive(false); };
+         w.step(1, 0.01f);
+     },
+     {"b:enable", "a:update", "b:disable", "a:late"}},
+    {"destroyed_at_once_mid_pass_is_skipped",
+     [](test::TestWorld& w) {
+         started(w);
+         w.find("/B")->setActive(true);
+         probe(w, "/A").onUpdate = [](eng::Scene& s) { s.destroyImmediate(s.findPath("/B")); };
+         w.step(1, 0.01f);
+     },
+     {"b:enable", "a:update", "b:disable", "b:destroy", "a:late"}},
     {"app_pause_reaches_active_components",
      [](test::TestWorld& w) {
          w.engine().appPause(true);

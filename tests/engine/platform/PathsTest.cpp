@@ -28,7 +28,7 @@ TEST(Paths, dataDirIsThePerUserPreferenceFolder)
     test::TempFolder home;
     test::ScopedEnv env;
     env.set("XDG_DATA_HOME", home.path().string());
-    fs::path dir = eng::defaultDataDir();
+    fs::path dir = eng::defaultDataDir("Emberleap");
     EXPECT_TRUE(fs::is_directory(dir)) << dir;
     EXPECT_EQ(fs::relative(dir, home.path()).begin()->string(), "Emberleap") << dir;
 }
@@ -38,8 +38,8 @@ TEST(Paths, dataDirFallsBackWhenTheSystemGivesNone)
     test::ScopedEnv env;
     env.set("XDG_DATA_HOME", std::nullopt);
     env.set("HOME", std::nullopt); // SDL then has no preference folder
-    fs::path dir = eng::defaultDataDir();
-    EXPECT_FALSE(dir.empty());
+    fs::path dir = eng::defaultDataDir("Emberleap");
+    EXPECT_EQ(dir, fs::path("emberleap-data")) << "the app's own folder, named in lower case";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TileMapRenderer.h"
 #include "support/TestWorld.h"
+#include "../platform/TempFolder.h"
 
 #include <fstream>
 #include <functional>
@@ -535,6 +536,97 @@ TEST_F(TiledImport, ABrokenMapFailsItsSceneFile)
     EXPECT_EQ(error, "edited.tmj: layer \"Ground\": unknown physics layer \"Grund\" (expected a layer of "
                      "settings/physics.json)");
     EXPECT_EQ(w.scene().rootCount(), roots);
+}
+
+// ---- the room layout ----------------------------------------------------------------------------
+
+TEST_F(TiledImport, TheGamesRoomLayoutNamesTheRoomsAndTheirParts)
+{
+    RoomLayout names;
+    names.layer = "Levels";
+    names.room = "Level";
+    names.content = "Solid";
+    names.background = "Decor";
+    names.boundary = "Edge";
+    names.box = "Trigger";
+    names.physicsLayer = "Water";
+    installTiledImport(w.scene(), names);
+    std::string error;
+    Object* root = importEdited(
+        [](Json& j) {
+            for (Json& l : j["layers"])
+                if (l["name"] == "Rooms")
+                    l["name"] = "Levels";
+            for (Json& p : j["properties"])
+                if (p["name"] == "roomComponent.boundary")
+                    p["value"] = "../Edge";
+        },
+        error);
+    ASSERT_NE(root, nullptr) << error;
+    EXPECT_EQ(root->find("Room0"), nullptr);
+    ImportedMap rooms;
+    ASSERT_TRUE(collectImportedMap(*root, rooms, error)) << error;
+    ASSERT_EQ(rooms.roomCount(), 3);
+    for (int n = 0; n < 3; ++n) {
+        Object* level = root->find("Level" + std::to_string(n));
+        ASSERT_NE(level, nullptr);
+        const char* order[4] = {"Solid", "Decor", "Edge", "Trigger"};
+        ASSERT_EQ(level->childCount(), 4);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(level->child(i)->name(), order[i]);
+        EXPECT_EQ(rooms.boundaries[size_t(n)], level->child(2));
+        EXPECT_EQ(level->child(2)->layer(), w.scene().layers().find("Water"));
+        EXPECT_EQ(level->child(3)->layer(), w.scene().layers().find("Water"));
+        EXPECT_EQ(rooms.roomBoxes[size_t(n)]->getComponent<RoomProbe>()->boundary.get(), level->child(2));
+    }
+    EXPECT_NE(root->find("Level0/Solid/Ground"), nullptr);
+    EXPECT_NE(root->find("Level1/Decor/Back"), nullptr);
+}
+
+TEST(RoomLayout, ReadsTheGamesSettingsOrSaysWhatIsWrong)
+{
+    const std::string good = R"({"version": 1, "rooms": {"layer": "Rooms", "room": "Room", "content": "Platforms",
+        "background": "Background", "boundary": "Boundary", "box": "RoomBox", "physicsLayer": "Ignore Raycast"}})";
+    struct Case {
+        const char* name;
+        std::string file; // empty: no settings file
+        std::string error;
+    };
+    const Case cases[] = {
+        {"no file: no rooms", "", ""},
+        {"no rooms", R"({"version": 1})", ""},
+        {"the game's", good, ""},
+        {"not JSON", "{", "settings/maps.json: not valid JSON: ..."},
+        {"newer", R"({"version": 2, "rooms": {}})", "settings/maps.json: version: expected 1"},
+        {"a name missing", R"({"version": 1, "rooms": {"layer": "Rooms"}})",
+         "settings/maps.json: rooms.room: expected a name"},
+        {"an empty name", std::string(good).replace(good.find("\"RoomBox\""), 9, "\"\""),
+         "settings/maps.json: rooms.box: expected a name"},
+        {"an unknown part", std::string(good).replace(good.find("\"box\""), 5, "\"door\": \"D\", \"box\""),
+         "settings/maps.json: rooms.door: not a part of a room's layout"},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder dir;
+        std::filesystem::create_directory(dir / "settings");
+        if (!c.file.empty())
+            test::writeText(dir / "settings/maps.json", c.file);
+        AssetDatabase db(dir.path());
+        RoomLayout rooms;
+        std::string error;
+        EXPECT_EQ(RoomLayout::load(db, rooms, error), c.error.empty()) << c.name;
+        const std::string& want = c.error;
+        if (want.size() > 3 && want.compare(want.size() - 3, 3, "...") == 0)
+            EXPECT_EQ(error.substr(0, want.size() - 3), want.substr(0, want.size() - 3)) << c.name;
+        else
+            EXPECT_EQ(error, want) << c.name;
+        if (c.file == good) {
+            EXPECT_EQ(rooms.layer, "Rooms");
+            EXPECT_EQ(rooms.box, "RoomBox");
+            EXPECT_EQ(rooms.physicsLayer, "Ignore Raycast");
+        } else if (c.error.empty()) {
+            EXPECT_TRUE(rooms.layer.empty()) << c.name;
+        }
+    }
 }
 
 } // namespace

@@ -47,7 +47,7 @@ TEST(SolverOptions, RejectsABadCommandLineInOneLine)
     };
     const Case cases[] = {
         {{}, "--scene"},
-        {{"--scene"}, "--scene expects"},
+        {{"--scene"}, "--scene needs a value"},
         {{"--scene", "w", "--from", "top"}, "--from"},
         {{"--scene", "w", "--from", "1,"}, "--from"},
         {{"--scene", "w", "--from", "x,2"}, "--from"},

@@ -1,6 +1,7 @@
 #include "WavFile.h"
 
 #include "Recipe.h"
+#include "engine/audio/WavFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,61 +11,23 @@
 
 namespace synth {
 
-namespace {
-
-void putU16(std::vector<std::uint8_t>& out, std::uint32_t value)
-{
-    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-    out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
-}
-
-void putU32(std::vector<std::uint8_t>& out, std::uint32_t value)
-{
-    putU16(out, value & 0xFFFF);
-    putU16(out, value >> 16);
-}
-
-void putTag(std::vector<std::uint8_t>& out, const char* tag)
-{
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(static_cast<std::uint8_t>(tag[i]));
-    }
-}
-
-} // namespace
-
 std::vector<std::int16_t> toPcm16(const std::vector<float>& samples)
 {
     std::vector<std::int16_t> out(samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        const double clamped = std::clamp(static_cast<double>(samples[i]), -1.0, 1.0);
-        out[i] = static_cast<std::int16_t>(std::lround(clamped * 32767.0));
+        out[i] = eng::wav::toPcm16(static_cast<double>(samples[i]));
     }
     return out;
 }
 
 std::vector<std::uint8_t> encodeWav(const std::vector<std::int16_t>& samples)
 {
-    constexpr std::uint32_t kChannels = 1;
-    constexpr std::uint32_t kBytesPerSample = 2;
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * kBytesPerSample);
-    std::vector<std::uint8_t> out;
-    out.reserve(44 + dataBytes);
-    putTag(out, "RIFF");
-    putU32(out, 36 + dataBytes);
-    putTag(out, "WAVE");
-    putTag(out, "fmt ");
-    putU32(out, 16);
-    putU16(out, 1); // PCM
-    putU16(out, kChannels);
-    putU32(out, kSampleRate);
-    putU32(out, kSampleRate * kChannels * kBytesPerSample);
-    putU16(out, kChannels * kBytesPerSample);
-    putU16(out, 8 * kBytesPerSample);
-    putTag(out, "data");
-    putU32(out, dataBytes);
-    for (std::int16_t sample : samples) {
-        putU16(out, static_cast<std::uint16_t>(sample));
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    const auto header = eng::wav::header(kSampleRate, 1, dataBytes);
+    std::vector<std::uint8_t> out(header.begin(), header.end());
+    out.resize(header.size() + dataBytes);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        eng::wav::put16(out.data() + header.size() + 2 * i, static_cast<std::uint16_t>(samples[i]));
     }
     return out;
 }

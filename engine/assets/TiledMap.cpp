@@ -1,4 +1,4 @@
-#include "engine/tiled/TiledMap.h"
+#include "engine/assets/TiledMap.h"
 
 #include "engine/core/Codec.h"
 

@@ -1,11 +1,14 @@
-#include "game/demo/DemoTicker.h"
+#include "support/DemoTicker.h"
 
 #include "engine/core/Scene.h"
 #include "engine/platform/ProgressStore.h"
 
-namespace game {
+namespace test {
 
-void DemoTicker::onStart() { startRoutine(Tick()); }
+void DemoTicker::onStart()
+{
+    startRoutine(Tick());
+}
 
 eng::Routine DemoTicker::Tick()
 {
@@ -18,6 +21,9 @@ eng::Routine DemoTicker::Tick()
     }
 }
 
-void DemoTicker::ResetTicks() { ticks = 0; }
+void DemoTicker::ResetTicks()
+{
+    ticks = 0;
+}
 
-} // namespace game
+} // namespace test

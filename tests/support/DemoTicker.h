@@ -1,11 +1,12 @@
 #pragma once
-// A tiny demonstration component for fixtures: every `interval` seconds of game time a routine adds 1
-// to the progress key `key` and moves the first active object tagged `targetTag` up by `step`.
+// A tiny demonstration component for test fixtures (not part of the game): every `interval` seconds of game
+// time a routine adds 1 to the progress key `key` and moves the first active object tagged `targetTag` up by
+// `step`.
 #include "engine/core/Describe.h"
 
 #include <string>
 
-namespace game {
+namespace test {
 
 class DemoTicker : public eng::Component {
     EMBER_COMPONENT(DemoTicker)
@@ -33,4 +34,4 @@ public:
     }
 };
 
-} // namespace game
+} // namespace test
