@@ -2,6 +2,7 @@
 // Water that pushes the hero: a waterfall zone pushes it up or down, a stream zone sideways, with a
 // steady force once per physics step for every body that stays inside. The zone remembers the hero's
 // body when the hero first comes in and keeps pushing that body, whichever body stays.
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Describe.h"
 
 namespace eng {
