@@ -29,6 +29,13 @@
 #include "game/player/Movement.h"
 #include "game/player/TouchControls.h"
 #include "game/player/WalkingSound.h"
+#include "game/props/DelayedBreak.h"
+#include "game/props/InstantBreak.h"
+#include "game/props/MovingPlatform.h"
+#include "game/props/SlidingScenery.h"
+#include "game/props/SwingAndShake.h"
+#include "game/props/WaterForces.h"
+#include "game/props/WateringCan.h"
 #include "game/story/DialogueManager.h"
 #include "game/story/DialogueTrigger.h"
 #include "game/story/PortraitCharacter.h"
@@ -114,6 +121,22 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<CameraShake>();
     types.add<OpenBossRoom>();
     types.add<CatMov>();
+    types.add<MovingPlatform>();
+    types.add<BasicMovPlatform>();
+    types.add<PlatformParent>();
+    types.add<BorderWallScript>();
+    types.add<Clouds>();
+    types.add<WaterFallSuppress>();
+    types.add<WaterPlayerCollide>();
+    types.add<WateringCan>();
+    types.add<BreakWoodPlatform>();
+    types.add<TubeBreakTrigger>();
+    types.add<BrokenTreeTrigger>();
+    types.add<BreakRobotHand>();
+    types.add<BrokenLevelArm>();
+    types.add<ChandelierTrigger>();
+    types.add<PlayerTriggerAnim>();
+    types.add<GrassAnimate>();
 }
 
 void resetClassFlags()

@@ -408,11 +408,28 @@ def update_doc(zones, rooms):
 
 # ---- the climb ---------------------------------------------------------------------------------
 
-def check_climb(rooms, show=()):
+# Props that stand in for a plank ledge the map leaves out (they break, so they are not tiles): the
+# checker counts the cells under the marker as a ledge this many cells wide, centred on it.
+PROP_LEDGES = {"breakable_platform": 3}
+
+
+def with_prop_ledges(chars, rooms, prefabs):
+    chars = [list(row) for row in chars]
+    for n, room in enumerate(rooms):
+        for r, line in enumerate(room.rows):
+            for c, ch in enumerate(line):
+                for name in room.markers.get(ch, []):
+                    width = PROP_LEDGES.get(prefabs.get(name, ("", []))[0], 0)
+                    for cc in range(c - width // 2, c - width // 2 + width):
+                        chars[n * ROWS + ROWS - 2 - r][cc] = "="
+    return chars
+
+
+def check_climb(rooms, show=(), prefabs=None):
     sys.path.insert(0, str(Path(__file__).parent))
     import route
     from jumps import Grid
-    chars = world_grid(rooms)
+    chars = with_prop_ledges(world_grid(rooms), rooms, prefabs or {})
     grid = Grid(len(chars), COLS, [[ch in SOLID for ch in row] for row in chars])
     start_row = round((START[1] - ORIGIN_Y) / TILE) - 1
     segs, at, parent = route.climb(grid, START[0] - ORIGIN_X, start_row)
@@ -482,7 +499,7 @@ def main():
     if args.tiles:
         export_tiles()
     print(f"wrote {MAP_FILE.relative_to(ROOT)}: {len(rooms)} rooms, {tmj['height']} rows")
-    if args.check and not check_climb(rooms, args.room):
+    if args.check and not check_climb(rooms, args.room, prefabs):
         sys.exit("worldgen: the climb does not reach the top")
 
 
