@@ -1,7 +1,7 @@
 // The Tiled import: any text is a map (planned into objects) or its one-line error.
 #include "FuzzEngine.h"
+#include "engine/assets/TiledMap.h"
 #include "engine/tiled/TiledImport.h"
-#include "engine/tiled/TiledMap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
