@@ -14,7 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     };
     if (!eng::parseTiledMap(text, "maps/fuzz.tmj", noFiles, map, error))
         return 0;
+    // The game's room convention, so the room parts of a map are planned as in the game.
+    static const eng::RoomLayout rooms = [&e] {
+        eng::RoomLayout layout;
+        std::string why;
+        eng::RoomLayout::load(e.assets(), layout, why);
+        return layout;
+    }();
     eng::MapPlan plan;
-    eng::planTiledMap(map, e.assets(), e.scene().layers(), "/Map", plan, error);
+    eng::planTiledMap(map, e.assets(), e.scene().layers(), rooms, "/Map", plan, error);
     return 0;
 }
