@@ -92,7 +92,7 @@ namespace {
 // The sheep far up and to the right of the hero, as in the towers; its camera is a bare animator.
 std::string sheepScene(const std::string& more = "")
 {
-    return R"({"name":"Main Camera","components":[{"type":"Animator","controller":"anims/camera_shake.json"}]},)" +
+    return R"({"name":"Main Camera","components":[{"type":"CameraShake"},{"type":"Animator","controller":"anims/camera_shake.json"}]},)" +
            placed("water_sheep", 12, 8) + more;
 }
 
@@ -158,4 +158,161 @@ TEST(WSShooting, EngagedLateFiresAtOnceThenEverySevenToElevenSecondsWithFourOfAi
         }
     }
     EXPECT_EQ(intervals, (std::set<int>{7, 8, 9, 10, 11}));
+}
+
+TEST(WSShooting, TheCrosshairFollowsAFixedStepPerFrameAndHoldsWhilePaused)
+{
+    struct Case {
+        const char* name;
+        float dt;
+        float timeScale;
+        float unitsPerSecond;
+    };
+    for (const Case& c : {Case{"30 frames a second", 1 / 30.f, 1, 3},
+                          Case{"60 frames a second", 1 / 60.f, 1, 6}, Case{"paused", 1 / 60.f, 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        Enemies e(sheepScene());
+        Sheep s{e};
+        game::AttackCollider::Attack = true;
+        // Engaged from the start: the aiming before the second shot shows the crosshair.
+        ASSERT_TRUE(e.stepUntil([&] { return s.sight()->activeSelf(); }, 800));
+        s.sight()->setPosition({30, 0, 0}); // far to the right of the hero, on its level
+        e.scene().time().setTimeScale(c.timeScale);
+        const int frames = int(std::lround(0.5f / c.dt));
+        e.w.step(frames, c.dt);
+        EXPECT_NEAR(30 - s.sight()->position().x, c.unitsPerSecond * 0.5f, 0.02);
+        e.scene().time().setTimeScale(1);
+    }
+}
+
+TEST(WSShooting, TheStopZoneHidesTheCrosshairAtOnceAndAReturnAfterTheDueTimeFires)
+{
+    Enemies e(sheepScene());
+    Sheep s{e};
+    game::WSShooting* ws = s.ws();
+    game::AttackCollider::Attack = true;
+    ASSERT_TRUE(e.stepUntil([&] { return s.sight()->activeSelf(); }, 800));
+    game::AttackCollider::Attack = false;
+    e.w.step(1);
+    EXPECT_FALSE(s.sight()->activeSelf()) << "hidden in the frame the flag went down";
+    const double due = ws->dueTime();
+    ASSERT_TRUE(e.stepUntil([&] { return e.clock() > due + 3; }, 400));
+    EXPECT_EQ(ws->dueTime(), due) << "no shot while disengaged";
+    game::AttackCollider::Attack = true;
+    e.w.step(1);
+    EXPECT_NEAR(ws->dueTime(), e.clock() + ws->interval(), 1e-6) << "the overdue shot comes at once";
+}
+
+TEST(WSShooting, TheShotKnocksTheHeroAlsoWhenStunnedAndNotWhilePaused)
+{
+    struct Case {
+        const char* name;
+        bool stunned;
+    };
+    for (const Case& c : {Case{"standing", false}, Case{"stunned", true}}) {
+        SCOPED_TRACE(c.name);
+        Enemies e(sheepScene());
+        Sheep s{e};
+        game::WSShooting* ws = s.ws();
+        game::AttackCollider::Attack = true;
+        e.w.step(1); // the first, unseen shot
+        ASSERT_TRUE(e.stepUntil([&] { return s.sight()->activeSelf(); }, 800));
+        e.move->Stunned = c.stunned;
+        // Paused when the shot is due: nothing fires, the sight holds, the hero is untouched.
+        ASSERT_TRUE(e.stepUntil([&] { return e.clock() > ws->dueTime() - 0.1; }, 400));
+        e.scene().time().setTimeScale(0);
+        const double due = ws->dueTime();
+        e.w.step(100);
+        EXPECT_EQ(ws->dueTime(), due);
+        EXPECT_FALSE(e.move->isHitted);
+        e.scene().time().setTimeScale(1);
+        ASSERT_TRUE(e.stepUntil([&] { return e.move->isHitted; }, 60)) << "the shot hits once the game runs";
+        EXPECT_TRUE(playing(e, "CrossHairShoot"));
+        EXPECT_FALSE(playing(e, "CrossHairWaiting"));
+        EXPECT_GT(e.velocity().y, 4) << "knocked up";
+    }
+}
+
+TEST(WSShooting, TheUnseenFirstShotLeavesNothingForTheNextShowing)
+{
+    Enemies e(sheepScene());
+    Sheep s{e};
+    game::AttackCollider::Attack = true;
+    ASSERT_TRUE(e.stepUntil([&] { return s.sight()->activeSelf(); }, 800));
+    e.w.step(1);
+    EXPECT_TRUE(playing(e, "CrossHairIdle")) << "the showing beeps";
+    e.w.step(20);
+    auto* anim = s.sight()->getComponent<eng::Animator>();
+    EXPECT_FALSE(anim->isInState("Shoot"));
+    EXPECT_FALSE(s.shot()->enabled()) << "no shot at the showing";
+    EXPECT_TRUE(playing(e, "CrossHairWaiting")) << "then ticks while it aims";
+}
+
+TEST(WSShooting, ARoomSwitchDuringTheShotStillMovesTheCrosshairOff)
+{
+    Enemies e(sheepScene());
+    Sheep s{e};
+    game::WSShooting* ws = s.ws();
+    game::AttackCollider::Attack = true;
+    e.w.step(1);
+    ASSERT_TRUE(e.stepUntil([&] { return s.sight()->activeSelf(); }, 800));
+    nextShot(e, ws, 300);
+    e.find("/WaterSheep")->setActive(false); // its room switched off right after the shot
+    e.w.step(200);
+    e.find("/WaterSheep")->setActive(true);
+    e.w.step(1);
+    EXPECT_FALSE(s.sight()->activeSelf()) << "moved off and hidden once back";
+}
+
+TEST(WSShooting, PanicOnceAndNeverAgain)
+{
+    struct Case {
+        const char* name;
+        int achievementBefore;
+    };
+    for (const Case& c : {Case{"first time", 0}, Case{"achievement already earned", 1}}) {
+        SCOPED_TRACE(c.name);
+        Enemies e(sheepScene(placed("panic_zone", 6, 0)));
+        e.w.prefs().setInt("Achievement8", c.achievementBefore);
+        e.w.prefs().setInt("Attack", 1);
+        Sheep s{e};
+        game::WSShooting* ws = s.ws();
+        eng::Ref<eng::Object> sheep(e.find("/WaterSheep"));
+        game::AttackCollider::Attack = true;
+        e.w.step(2);
+        e.putHero(6, 0);
+        ASSERT_TRUE(e.stepUntil([&] { return ws->Panic; }, 20));
+        const double at = e.clock();
+        EXPECT_EQ(e.w.prefs().getInt("Panic"), 1);
+        EXPECT_EQ(e.w.prefs().getInt("Attack"), 0);
+        EXPECT_EQ(e.w.prefs().getInt("Achievement8"), 1);
+        EXPECT_TRUE(sheep->getComponent<eng::SoundSource>()->isPlaying()) << "the panic sound";
+        const double due = ws->dueTime();
+        ASSERT_TRUE(e.stepUntil([&] { return !sheep->activeSelf(); }, 200));
+        EXPECT_NEAR(e.clock() - at, 2, 0.021) << "gone 2 s after the panic";
+        EXPECT_EQ(ws->dueTime(), due) << "no shot once panicked";
+    }
+}
+
+TEST(WSShooting, AfterAPanicTheSheepIsHiddenAtLoadOrPanicsAgainAfterAReset)
+{
+    // "Panic" 1 at load: the sheep never shows.
+    {
+        Enemies e("");
+        e.w.prefs().setInt("Panic", 1);
+        e.w.load(R"({"version":1,"objects":[)" + sheepScene() + R"({"name":"End"}]})");
+        e.w.step(2);
+        EXPECT_FALSE(e.find("/WaterSheep")->activeSelf());
+    }
+    // A new run stored "Panic" 0, but the program's panic flag stays: the sheep panics in its first
+    // frame and leaves 2 s later, without a second pop-up.
+    Enemies e(sheepScene());
+    game::PanicCollider::Panic = true;
+    e.w.prefs().setInt("Achievement8", 1);
+    Sheep s{e};
+    e.w.step(1);
+    EXPECT_TRUE(s.ws()->Panic);
+    EXPECT_EQ(e.w.prefs().getInt("Panic"), 1);
+    e.w.step(100);
+    EXPECT_FALSE(e.find("/WaterSheep")->activeSelf());
 }
