@@ -322,6 +322,26 @@ world_enemies)
   tail -n 1 "$work/bats.jsonl" | grep -q '"/World/Room12/Platforms/BatSide/Bat.active":null,"frame":900,"pref.int.Achievement1":1' \
     || fail "the shooting bat did not die: $(tail -n 1 "$work/bats.jsonl")"
   ;;
+world_sniper)
+  # With the hero in room 33 the crosshair appears and a shot knocks the hero within 15 s; the panic
+  # zone stores "Panic" 1, and after a restart the sheep stays away even with the hero in its rooms.
+  sheep=/World/Room34/Platforms/WaterSheep
+  "$game" --headless --scene world --frames 810 --dt 0.02 --ads never --data-dir "$work/fire" \
+    --input "$src/tests/scenarios/world_sniper_room33.script" \
+    --watch "$sheep/CrossHair.active,/Player:Movement.isHitted" --trace "$work/fire.jsonl" >/dev/null || fail "fire: exited $?"
+  sed -n '60,$p' "$work/fire.jsonl" | grep -q "\"$sheep/CrossHair.active\":true" || fail "no crosshair in room 33"
+  sed -n '60,$p' "$work/fire.jsonl" | grep -q '"/Player:Movement.isHitted":true' || fail "no shot knocked the hero within 15 s"
+  "$game" --headless --scene world --frames 300 --dt 0.02 --ads never --data-dir "$work/panic" \
+    --input "$src/tests/scenarios/world_sniper_panic.script" \
+    --watch "$sheep.active,pref.int.Panic,pref.int.Achievement8" --trace "$work/panic.jsonl" >/dev/null || fail "panic: exited $?"
+  tail -n 1 "$work/panic.jsonl" | grep -q '"pref.int.Achievement8":1,"pref.int.Panic":1' || fail "no panic: $(tail -n 1 "$work/panic.jsonl")"
+  tail -n 1 "$work/panic.jsonl" | grep -q "\"$sheep.active\":false" || fail "the sheep did not leave"
+  printf '3 set /Player.position -1.65 466.5\n' > "$work/back.script"
+  "$game" --headless --scene world --frames 100 --dt 0.02 --ads never --data-dir "$work/panic" --input "$work/back.script" \
+    --watch "$sheep.active,/Player.position" --trace "$work/restart.jsonl" >/dev/null || fail "restart: exited $?"
+  grep -q "\"$sheep.active\":true" "$work/restart.jsonl" && fail "the sheep came back after a restart"
+  tail -n 1 "$work/restart.jsonl" | grep -q '"/Player.position":\[-1.6[0-9]*,465' || fail "the hero is not in room 33: $(tail -n 1 "$work/restart.jsonl")"
+  ;;
 *) fail "unknown scenario" ;;
 esac
 echo "scenario $name: ok"
