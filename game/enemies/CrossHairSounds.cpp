@@ -20,6 +20,12 @@ void CrossHairSounds::onCreate()
         audio = scene().findObjectOfType<AudioManager>();
 }
 
+void CrossHairSounds::onDisable()
+{
+    if (AudioManager* a = audio.get())
+        a->Stop("CrossHairWaiting");
+}
+
 void CrossHairSounds::play(const char* sound)
 {
     if (AudioManager* a = audio.get())

@@ -18,6 +18,9 @@ public:
     eng::Ref<eng::Animator> CamAnim; // the camera's animation: trigger "smallShake"
 
     void onCreate() override;
+    // The waiting tick loops until the shot; a crosshair hidden without a shot (the hero left
+    // through the stop zone, the room switched off) silences it too.
+    void onDisable() override;
 
     void WaitingToShoot();
     void ShootSound();

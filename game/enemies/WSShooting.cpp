@@ -123,6 +123,8 @@ void WSShooting::CheckIfTimeToFire()
         FollowPlayer = false;
         nextFire = now + fireRate;
         fireOnCrossHair("Shoot");
+        if (eng::Animator* sheep = SheepAnim.get())
+            sheep->setTrigger("Shoot"); // the sheep's recoil, seen when its ledge is on screen
         bulletEnds_ = now + kShotShown;
         startRoutine(EndBullet());
     }

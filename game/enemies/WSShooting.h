@@ -23,7 +23,7 @@ public:
     eng::Ref<eng::Animator> CrossAnim;     // triggers "Shoot" and "Idle"
     eng::Ref<eng::SoundSource> PanicSound; // played once when the sheep panics
     eng::Ref<ShowAchievement> Achievement;
-    eng::Ref<eng::Animator> SheepAnim; // trigger "Panic"
+    eng::Ref<eng::Animator> SheepAnim; // triggers "Panic" and "Shoot" (its recoil at each shot)
     bool Attack = false;               // declared; nothing reads it
     bool Panic = false;                // the sheep has panicked
     eng::Ref<eng::Object> target;      // the hero

@@ -316,3 +316,16 @@ TEST(WSShooting, AfterAPanicTheSheepIsHiddenAtLoadOrPanicsAgainAfterAReset)
     e.w.step(100);
     EXPECT_FALSE(e.find("/WaterSheep")->activeSelf());
 }
+
+TEST(CrossHairSounds, AnAimCutShortByTheStopZoneSilencesTheWaitingTick)
+{
+    Enemies e(sheepScene());
+    Sheep s{e};
+    game::AttackCollider::Attack = true;
+    ASSERT_TRUE(e.stepUntil([&] { return s.sight()->activeSelf(); }, 800));
+    e.w.step(20);
+    ASSERT_TRUE(playing(e, "CrossHairWaiting"));
+    game::AttackCollider::Attack = false;
+    e.w.step(1);
+    EXPECT_FALSE(playing(e, "CrossHairWaiting"));
+}
