@@ -24,6 +24,14 @@ std::string ghost(int speed, float wait)
                       R"(,"Haunt/Spirit:GhostMoving.starWaitTime":)" + std::to_string(wait) + "}");
 }
 
+// Seeds the generator before the ghost is made, so its first points follow the seed.
+void loadSeeded(Enemies& e, uint64_t seed, int speed, float wait)
+{
+    e.scene().random().seed(seed);
+    e.w.load(R"({"version":1,"objects":[)" + ghost(speed, wait) + R"({"name":"End"}]})");
+    e.w.step(1);
+}
+
 game::GhostMoving* spirit(Enemies& e)
 {
     return e.find(kSpirit)->getComponent<game::GhostMoving>();
@@ -36,9 +44,7 @@ TEST(GhostMoving, PointsAreWholeNumbersInsideItsRectangle)
     std::set<int> xs, ys;
     for (uint64_t seed = 1; seed <= 20; ++seed) {
         Enemies e("", {-20, 0});
-        e.scene().random().seed(seed);
-        e.w.load(R"({"version":1,"objects":[)" + ghost(1000, 0) + R"({"name":"End"}]})");
-        e.w.step(1);
+        loadSeeded(e, seed, 1000, 0);
         game::GhostMoving* g = spirit(e);
         for (int frame = 0; frame < 40; ++frame) {
             for (eng::Vec2 p : {g->SpawnPos, g->FlyPos}) {
@@ -63,9 +69,7 @@ TEST(GhostMoving, ATargetOnItsSpawnPointFadesAtOnceAndWaitsThere)
     // Find a seed whose first target falls on the spawn point.
     for (uint64_t seed = 1; seed <= 3000; ++seed) {
         Enemies e("", {-20, 0});
-        e.scene().random().seed(seed);
-        e.w.load(R"({"version":1,"objects":[)" + ghost(1, 1) + R"({"name":"End"}]})");
-        e.w.step(1);
+        loadSeeded(e, seed, 1, 1);
         game::GhostMoving* g = spirit(e);
         if (g->SpawnPos != g->FlyPos)
             continue;

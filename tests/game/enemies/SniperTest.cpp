@@ -45,28 +45,28 @@ TEST(SniperZones, TheAttackFlagThroughStartStopAndReArm)
     eng::Collider* start = zoneCollider(e, "/SniperAttackZone");
     EXPECT_FALSE(game::AttackCollider::Attack);
 
+    const auto standAt = [&](float x) {
+        e.putHero(x, 0);
+        e.w.step(5);
+    };
+
     // A stop zone while no attack is on changes nothing.
-    e.putHero(10, 0);
-    e.w.step(5);
+    standAt(10);
     EXPECT_FALSE(game::AttackCollider::Attack);
     EXPECT_TRUE(start->enabled());
 
     // The start zone raises the flag once and switches itself off.
-    e.putHero(-10, 0);
-    e.w.step(5);
+    standAt(-10);
     EXPECT_TRUE(game::AttackCollider::Attack);
     EXPECT_FALSE(start->enabled());
-    e.putHero(0, 0);
-    e.w.step(5);
+    standAt(0);
     EXPECT_TRUE(game::AttackCollider::Attack) << "leaving the start zone keeps the attack on";
 
     // The stop zone lowers it and re-arms the start zone, which starts it again.
-    e.putHero(10, 0);
-    e.w.step(5);
+    standAt(10);
     EXPECT_FALSE(game::AttackCollider::Attack);
     EXPECT_TRUE(start->enabled());
-    e.putHero(-10, 0);
-    e.w.step(5);
+    standAt(-10);
     EXPECT_TRUE(game::AttackCollider::Attack);
 }
 
