@@ -329,3 +329,28 @@ TEST(CrossHairSounds, AnAimCutShortByTheStopZoneSilencesTheWaitingTick)
     e.w.step(1);
     EXPECT_FALSE(playing(e, "CrossHairWaiting"));
 }
+
+TEST(SniperZones, TheTriggerFlagOutlivesTheStayBySixTenthsOfASecond)
+{
+    Enemies e(placed("sniper_trigger_zone", 0, 0), {0, 0});
+    e.w.step(2);
+    EXPECT_TRUE(game::AttackTrigger::Attack) << "set while the hero stays";
+    e.putHero(20, 0);
+    const double left = e.clock();
+    ASSERT_TRUE(e.stepUntil([] { return !game::AttackTrigger::Attack; }, 100));
+    EXPECT_NEAR(e.clock() - left, 0.6, 0.041);
+
+    // Back within the grace: the waiting clear still comes once, and the stay sets the flag again.
+    e.putHero(0, 0);
+    e.w.step(5);
+    e.putHero(20, 0);
+    e.w.step(10);
+    e.putHero(0, 0);
+    int clearedFrames = 0;
+    for (int i = 0; i < 40; ++i) {
+        e.w.step(1);
+        clearedFrames += game::AttackTrigger::Attack ? 0 : 1;
+    }
+    EXPECT_EQ(clearedFrames, 1) << "cleared once, then set again by the next physics step of the stay";
+    EXPECT_TRUE(game::AttackTrigger::Attack);
+}
