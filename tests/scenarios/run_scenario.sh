@@ -329,8 +329,8 @@ world_sniper)
   "$game" --headless --scene world --frames 810 --dt 0.02 --ads never --data-dir "$work/fire" \
     --input "$src/tests/scenarios/world_sniper_room33.script" \
     --watch "$sheep/CrossHair.active,/Player:Movement.isHitted" --trace "$work/fire.jsonl" >/dev/null || fail "fire: exited $?"
-  sed -n '60,$p' "$work/fire.jsonl" | grep -q "\"$sheep/CrossHair.active\":true" || fail "no crosshair in room 33"
-  sed -n '60,$p' "$work/fire.jsonl" | grep -q '"/Player:Movement.isHitted":true' || fail "no shot knocked the hero within 15 s"
+  sed -n '60,$p' "$work/fire.jsonl" | grep -c "\"$sheep/CrossHair.active\":true" >/dev/null || fail "no crosshair in room 33"
+  sed -n '60,$p' "$work/fire.jsonl" | grep -c '"/Player:Movement.isHitted":true' >/dev/null || fail "no shot knocked the hero within 15 s"
   "$game" --headless --scene world --frames 300 --dt 0.02 --ads never --data-dir "$work/panic" \
     --input "$src/tests/scenarios/world_sniper_panic.script" \
     --watch "$sheep.active,pref.int.Panic,pref.int.Achievement8" --trace "$work/panic.jsonl" >/dev/null || fail "panic: exited $?"
@@ -341,6 +341,20 @@ world_sniper)
     --watch "$sheep.active,/Player.position" --trace "$work/restart.jsonl" >/dev/null || fail "restart: exited $?"
   grep -q "\"$sheep.active\":true" "$work/restart.jsonl" && fail "the sheep came back after a restart"
   tail -n 1 "$work/restart.jsonl" | grep -q '"/Player.position":\[-1.6[0-9]*,465' || fail "the hero is not in room 33: $(tail -n 1 "$work/restart.jsonl")"
+  ;;
+world_ravens_ghost)
+  # The forest's ravens take off as the hero lands by them and are gone 3 s later; room 23's ghost
+  # drifts, fading out (and harmless) at each target and showing again.
+  flock=/World/Room4/Platforms/Ravens_Forest/Flock ghost=/World/Room23/Platforms/Ghost/Haunt/Spirit
+  "$game" --headless --scene world --frames 1500 --dt 0.02 --ads never --data-dir "$work/d" \
+    --input "$src/tests/scenarios/world_ravens_ghost.script" \
+    --watch "$flock:RavensTrigger.fly,$flock.active,$ghost:GhostMoving.fade,$ghost.position" --trace "$work/t.jsonl" >/dev/null || fail "exited $?"
+  first=$(grep -n "\"$flock:RavensTrigger.fly\":true" "$work/t.jsonl" | head -n 1 | cut -d: -f1)
+  gone=$(grep -n "\"$flock.active\":null" "$work/t.jsonl" | head -n 1 | cut -d: -f1)
+  [ -n "$first" ] && [ "$first" -lt 20 ] || fail "the ravens did not take off"
+  [ -n "$gone" ] && [ $((gone - first)) -ge 149 ] && [ $((gone - first)) -le 151 ] || fail "the ravens went after $((gone - first)) frames, not 150"
+  sed -n '300,$p' "$work/t.jsonl" | grep -c "\"$ghost:GhostMoving.fade\":true" >/dev/null || fail "the ghost never faded"
+  tail -n 1 "$work/t.jsonl" | grep -q "\"$ghost:GhostMoving.fade\":" || fail "the ghost is gone"
   ;;
 *) fail "unknown scenario" ;;
 esac
