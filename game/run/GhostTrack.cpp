@@ -111,7 +111,8 @@ void GhostTrack::record(float seconds, eng::Vec2 at, uint16_t sprite, bool mirro
 {
     if (!(seconds >= 0))
         return;
-    const double wanted = std::floor(double(seconds) / double(step()) + 1e-6);
+    // In whole milliseconds, so that a clock standing exactly on a step is that step.
+    const double wanted = std::floor(double(seconds) * 1000.0 / double(stepMs) + 1e-4);
     if (wanted >= double(kMaxPoses))
         return;
     const size_t index = size_t(wanted);
@@ -128,7 +129,7 @@ bool GhostTrack::sample(float seconds, eng::Vec2& at, uint16_t& sprite, bool& mi
 {
     if (poses.empty() || !(seconds >= 0) || seconds > length())
         return false;
-    const float f = seconds / step();
+    const float f = float(double(seconds) * 1000.0 / double(stepMs));
     const size_t i = std::min(size_t(f), poses.size() - 1);
     const size_t j = std::min(i + 1, poses.size() - 1);
     const float t = f - float(i);

@@ -4,6 +4,7 @@
 #include "engine/platform/ProgressStore.h"
 #include "game/run/GhostRecorder.h"
 #include "game/run/RunRecord.h"
+#include "game/run/RunSplits.h"
 
 namespace game {
 
@@ -15,6 +16,8 @@ bool isAssistedRun(eng::Scene& scene)
 bool endRun(eng::Scene& scene, bool beatsBestTime)
 {
     GhostRecorder* ghost = scene.findObjectOfType<GhostRecorder>();
+    if (RunSplits* splits = scene.findObjectOfType<RunSplits>())
+        splits->setFinish(runSeconds());
     const bool best = beatsBestTime && !isAssistedRun(scene);
     if (best) {
         keepRunAsBest(scene.prefs(), runSeconds());

@@ -49,6 +49,9 @@ public:
     ZoneSplit zoneSplit(size_t zone, float finish = -1) const;
     // This run's split of a room, < 0 when not reached.
     float roomSplit(int room) const;
+    // The run's finish, set once the run ends (< 0 before).
+    float finish() const { return finish_; }
+    void setFinish(float seconds) { finish_ = seconds; }
 
     static void describe(eng::TypeBuilder<RunSplits>& t);
 
@@ -56,6 +59,7 @@ private:
     int findRoom() const;
 
     int room_ = -1;
+    float finish_ = -1;
     BestRun best_;
 };
 

@@ -42,8 +42,9 @@ void SplitsView::onEnable()
 
 void SplitsView::update()
 {
-    // Only a tenth of the clock changes what is shown; a paused clock costs nothing.
-    if (std::fabs(runSeconds() - shownAt_) >= 0.1f)
+    // Only a tenth of the clock, or the run's end, changes what is shown; a paused clock costs nothing.
+    const RunSplits* s = splits.get();
+    if (std::fabs(runSeconds() - shownAt_) >= 0.1f || (s && s->finish() != shownFinish_))
         refresh();
 }
 
@@ -55,8 +56,9 @@ void SplitsView::refresh()
     if (!s)
         return;
     shownAt_ = runSeconds();
+    shownFinish_ = s->finish();
     const bool ru = isRussian(scene());
-    const float finish = finished ? runSeconds() : -1.0f;
+    const float finish = finished ? s->finish() : -1.0f;
     for (size_t i = 0; i < Rows.size(); ++i) {
         eng::Text* row = Rows[i].get();
         if (!row)

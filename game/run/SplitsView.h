@@ -24,7 +24,7 @@ public:
     eng::Color ahead{0.49f, 0.95f, 0.45f, 1};
     eng::Color behind{1.0f, 0.42f, 0.38f, 1};
     eng::Color plain{1.0f, 0.9f, 0.78f, 1};
-    bool finished = false; // the final statistics: the last zone ends at the run's finish
+    bool finished = false; // the final statistics: the last zone ends at the run's finish (RunSplits)
 
     void onEnable() override;
     void update() override;
@@ -40,6 +40,7 @@ private:
     void refresh();
 
     float shownAt_ = -1;
+    float shownFinish_ = -1;
 };
 
 } // namespace game
