@@ -123,7 +123,8 @@ int main(int argc, char** argv)
 
     eng::ReplayRecorder recorder;
     if (!opts->record.empty()) {
-        eng::ReplayStart start{opts->scene, opts->seed, opts->windowWidth, opts->windowHeight, opts->lang, opts->ads, {}};
+        eng::ReplayStart start{opts->scene, opts->seed, opts->windowWidth, opts->windowHeight, opts->lang,
+                               opts->ads,   {}};
         if (!recorder.begin(opts->record, start, engine, &script, opts->inputScript, error)) {
             std::fprintf(stderr, "emberleap: --record %s\n", error.c_str());
             return kExitBadCommandLine;

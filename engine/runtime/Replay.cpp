@@ -58,8 +58,8 @@ ReplayRecorder::~ReplayRecorder()
         out_.close();
 }
 
-bool ReplayRecorder::begin(const std::string& file, ReplayStart start, Engine& engine, const InputScript* script,
-                           const std::string& scriptFile, std::string& error)
+bool ReplayRecorder::begin(const std::string& file, ReplayStart start, Engine& engine,
+                           const InputScript* script, const std::string& scriptFile, std::string& error)
 {
     // The progress as the run finds it: the store's file after a flush, compacted to one line.
     engine.prefs().flush();
@@ -119,8 +119,8 @@ void ReplayRecorder::captureFrame(Engine& engine, long long frame, float dt)
         line(frame, paused_ ? "pause" : "resume");
     }
     for (const PointerEvent& e : pending_)
-        line(frame, "pointer " + std::to_string(e.id) + " " + kPhases[int(e.phase)] + " " + exact(e.position.x) +
-                        " " + exact(e.position.y));
+        line(frame, "pointer " + std::to_string(e.id) + " " + kPhases[int(e.phase)] + " " +
+                        exact(e.position.x) + " " + exact(e.position.y));
     pending_.clear();
     const Input& in = engine.input();
     for (size_t k = 0; k < size_t(Input::Key::Count); ++k) {
@@ -156,8 +156,8 @@ void ReplayRecorder::captureFrame(Engine& engine, long long frame, float dt)
         while (scriptNext_ < actions.size() && actions[scriptNext_].frame <= frame) {
             const ScriptAction& a = actions[scriptNext_++];
             using K = ScriptAction::Kind;
-            const bool direct = a.kind == K::Press || a.kind == K::Unpress || a.kind == K::Set || a.kind == K::Call ||
-                                a.kind == K::PrefInt || a.kind == K::PrefFloat;
+            const bool direct = a.kind == K::Press || a.kind == K::Unpress || a.kind == K::Set ||
+                                a.kind == K::Call || a.kind == K::PrefInt || a.kind == K::PrefFloat;
             if (direct && a.line >= 1 && size_t(a.line) <= scriptLines_.size())
                 out_ << scriptLines_[size_t(a.line - 1)] << '\n';
         }
@@ -190,7 +190,8 @@ ReplayPlayer::~ReplayPlayer()
 bool ReplayPlayer::load(const std::string& file, std::string& error)
 {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) > kMaxReplayBytes) {
+    if (!std::filesystem::is_regular_file(file, ec) ||
+        std::filesystem::file_size(file, ec) > kMaxReplayBytes) {
         error = file + ": not a readable recording";
         return false;
     }
@@ -210,7 +211,8 @@ bool ReplayPlayer::load(const std::string& file, std::string& error)
         const std::string key = l.substr(0, sp), value = sp == std::string::npos ? "" : l.substr(sp + 1);
         if (key == "version") {
             if (value != std::to_string(kVersion))
-                return fail("recording version " + value + " is not known (expected " + std::to_string(kVersion) + ")");
+                return fail("recording version " + value + " is not known (expected " +
+                            std::to_string(kVersion) + ")");
         } else if (key == "scene") {
             start_.scene = value;
         } else if (key == "seed") {
@@ -220,8 +222,8 @@ bool ReplayPlayer::load(const std::string& file, std::string& error)
         } else if (key == "screen") {
             std::vector<std::string> w = words(value);
             float fw = 0, fh = 0;
-            if (w.size() != 2 || !readFloat(w[0], fw) || !readFloat(w[1], fh) || fw < 64 || fh < 64 || fw > 16384 ||
-                fh > 16384)
+            if (w.size() != 2 || !readFloat(w[0], fw) || !readFloat(w[1], fh) || fw < 64 || fh < 64 ||
+                fw > 16384 || fh > 16384)
                 return fail("screen expects WIDTH HEIGHT in pixels");
             start_.width = int(fw);
             start_.height = int(fh);
@@ -233,7 +235,8 @@ bool ReplayPlayer::load(const std::string& file, std::string& error)
             start_.ads = value;
         } else if (key == "progress") {
             start_.progress = value == "-" ? "" : value;
-            if (!start_.progress.empty() && nlohmann::json::parse(start_.progress, nullptr, false).is_discarded())
+            if (!start_.progress.empty() &&
+                nlohmann::json::parse(start_.progress, nullptr, false).is_discarded())
                 return fail("the recorded progress is not JSON");
         } else if (key == "start") {
             started = true;
@@ -250,7 +253,8 @@ bool ReplayPlayer::load(const std::string& file, std::string& error)
         ++lineNo;
         std::vector<std::string> w = words(l);
         long long frame = 0;
-        const bool mine = w.size() >= 2 && (w[1] == "dt" || w[1] == "stick" || w[1] == "pointer" || w[1] == "end");
+        const bool mine =
+            w.size() >= 2 && (w[1] == "dt" || w[1] == "stick" || w[1] == "pointer" || w[1] == "end");
         if (!mine) {
             scriptText += l + "\n";
             continue;
@@ -356,7 +360,8 @@ bool ReplayPacer::wait(float seconds)
         started_ = true;
         due_ = lastDraw_ = now;
     }
-    due_ += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(double(seconds) / speed_));
+    due_ +=
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(double(seconds) / speed_));
     if (now < due_) {
         std::this_thread::sleep_until(due_);
         lastDraw_ = Clock::now();

@@ -19,6 +19,7 @@
 #include "engine/input/Pointer.h"
 #include "engine/runtime/InputScript.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>

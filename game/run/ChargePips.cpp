@@ -13,7 +13,9 @@ namespace game {
 
 void ChargePips::describe(eng::TypeBuilder<ChargePips>& t)
 {
-    t.field("ShowPips", &ChargePips::ShowPips).field("Pips", &ChargePips::Pips).field("Levels", &ChargePips::Levels);
+    t.field("ShowPips", &ChargePips::ShowPips)
+        .field("Pips", &ChargePips::Pips)
+        .field("Levels", &ChargePips::Levels);
     t.field("lit", &ChargePips::lit).field("unlit", &ChargePips::unlit).field("move", &ChargePips::move);
 }
 

@@ -21,7 +21,7 @@ class Movement;
 class ChargePips : public eng::Component {
     EMBER_COMPONENT(ChargePips)
 public:
-    bool ShowPips = false;                          // the switch; its default comes from chargePipsDefault()
+    bool ShowPips = false;                           // the switch; its default comes from chargePipsDefault()
     std::vector<eng::Ref<eng::SpriteRenderer>> Pips; // one per level, lowest first
     std::vector<int> Levels{11, 17, 23, 29, 35};
     eng::Asset<eng::Sprite> lit;

@@ -35,7 +35,8 @@ std::vector<RoomFalls> FallCounts::costliest(size_t n) const
     for (const RoomFalls& r : rooms)
         if (r.total() > 0)
             out.push_back(r);
-    std::stable_sort(out.begin(), out.end(), [](const RoomFalls& a, const RoomFalls& b) { return a.total() > b.total(); });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const RoomFalls& a, const RoomFalls& b) { return a.total() > b.total(); });
     if (out.size() > n)
         out.resize(n);
     return out;
@@ -61,7 +62,8 @@ bool FallCounts::fromJson(const std::string& text, std::string& error)
         error = "not JSON";
         return false;
     }
-    if (!j.contains("version") || !j["version"].is_number_integer() || j["version"].get<long long>() != kVersion) {
+    if (!j.contains("version") || !j["version"].is_number_integer() ||
+        j["version"].get<long long>() != kVersion) {
         error = "\"version\" must be 1";
         return false;
     }
@@ -82,7 +84,8 @@ bool FallCounts::fromJson(const std::string& text, std::string& error)
         };
         int room = 0, hard = 0, drops = 0;
         if (!count("room", room) || room >= kMaxRooms || !count("hard", hard) || !count("drops", drops)) {
-            error = "each entry of \"rooms\" needs \"room\" (0 to 63), \"hard\" and \"drops\" (whole numbers from 0)";
+            error = "each entry of \"rooms\" needs \"room\" (0 to 63), \"hard\" and \"drops\" (whole numbers "
+                    "from 0)";
             return false;
         }
         read.rooms[size_t(room)].hard = hard;

@@ -68,8 +68,9 @@ void GhostRunner::update()
     eng::Vec2 at;
     uint16_t sprite = 0;
     bool mirrored = false;
-    const bool visible = GhostRun && time().timeScale() > 0 && track_.sample(runSeconds(), at, sprite, mirrored) &&
-                         sprite < sprites_.size() && sprites_[sprite];
+    const bool visible = GhostRun && time().timeScale() > 0 &&
+                         track_.sample(runSeconds(), at, sprite, mirrored) && sprite < sprites_.size() &&
+                         sprites_[sprite];
     show(visible);
     if (!visible)
         return;

@@ -20,8 +20,8 @@
 namespace game {
 
 struct GhostPose {
-    int16_t x = 0, y = 0;   // 1/16 units
-    uint16_t frame = 0;     // sprite index; bit 15: mirrored
+    int16_t x = 0, y = 0; // 1/16 units
+    uint16_t frame = 0;   // sprite index; bit 15: mirrored
 };
 
 struct GhostTrack {

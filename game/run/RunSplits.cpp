@@ -70,7 +70,9 @@ RunSplits::ZoneSplit RunSplits::zoneSplit(size_t zone, float finish) const
     if (zone >= Zones.size())
         return s;
     const int above = Zones[zone].lastRoom + 1;
-    auto earliest = [&](float current, float v) { return v >= 0 && (current < 0 || v < current) ? v : current; };
+    auto earliest = [&](float current, float v) {
+        return v >= 0 && (current < 0 || v < current) ? v : current;
+    };
     for (int r = above; r < kMaxRooms; ++r) {
         s.run = earliest(s.run, roomSplit(r));
         if (best_.has[r])

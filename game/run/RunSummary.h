@@ -18,8 +18,8 @@ struct FallCounts;
 class RunSummary : public eng::Component {
     EMBER_COMPONENT(RunSummary)
 public:
-    eng::Ref<eng::Text> FallsText;    // "Most falls: room 13 (5), ..."
-    eng::Ref<eng::Text> AssistedText; // optional: shown only for an assisted run
+    eng::Ref<eng::Text> FallsText;       // "Most falls: room 13 (5), ..."
+    eng::Ref<eng::Text> AssistedText;    // optional: shown only for an assisted run
     std::string FallsEng, FallsRu;       // the label before the rooms
     std::string NoFallsEng, NoFallsRu;   // the line for a run without falls
     std::string RoomEng, RoomRu;         // the word before a room's number

@@ -13,7 +13,9 @@ namespace game {
 void SplitsView::describe(eng::TypeBuilder<SplitsView>& t)
 {
     t.field("Rows", &SplitsView::Rows).field("splits", &SplitsView::splits);
-    t.field("ahead", &SplitsView::ahead).field("behind", &SplitsView::behind).field("plain", &SplitsView::plain);
+    t.field("ahead", &SplitsView::ahead)
+        .field("behind", &SplitsView::behind)
+        .field("plain", &SplitsView::plain);
     t.field("finished", &SplitsView::finished);
 }
 

@@ -1,7 +1,7 @@
 // The fall ledger: counts from a scripted climb and fall in the test world, the costliest rooms,
 // and its file (round trip, damage kept aside without touching the progress).
-#include "engine/runtime/InputScript.h"
 #include "game/run/FallLedger.h"
+#include "engine/runtime/InputScript.h"
 #include "game/run/RunSummary.h"
 #include "game/world/ProgressKeys.h"
 #include "support/TestWorld.h"
@@ -101,7 +101,8 @@ TEST(FallLedger, AFileReadsBackAndADamagedOneIsKeptAside)
     EXPECT_EQ(back.rooms[12].hard, 3);
     EXPECT_EQ(back.rooms[12].drops, 1);
 
-    for (const char* text : {"{", "[]", R"({"version": 2, "rooms": []})", R"({"version": 1, "rooms": [{"room": 64, "hard": 1, "drops": 0}]})",
+    for (const char* text : {"{", "[]", R"({"version": 2, "rooms": []})",
+                             R"({"version": 1, "rooms": [{"room": 64, "hard": 1, "drops": 0}]})",
                              R"({"version": 1, "rooms": [{"room": 3, "hard": -1, "drops": 0}]})",
                              R"({"version": 1, "rooms": [{"room": 3, "hard": 1.5, "drops": 0}]})"}) {
         std::ofstream(folder / "falls.json", std::ios::trunc) << text;

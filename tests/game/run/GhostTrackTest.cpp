@@ -26,7 +26,8 @@ game::GhostTrack climb()
     t.spriteIndex("hero/stand_0", stand);
     t.spriteIndex("hero/jump_0", jump);
     for (int i = 0; i <= 50; ++i)
-        t.record(float(i) * 0.1f, eng::Vec2(float(i) * 0.5f, 100.0f + float(i)), i < 25 ? stand : jump, i % 2 == 1);
+        t.record(float(i) * 0.1f, eng::Vec2(float(i) * 0.5f, 100.0f + float(i)), i < 25 ? stand : jump,
+                 i % 2 == 1);
     return t;
 }
 
@@ -110,9 +111,21 @@ TEST(GhostFile, DamageIsRefusedWithOneLine)
         {"empty", [](std::string) { return std::string(); }},
         {"not ours", [](std::string b) { return "PNG" + b; }},
         {"cut short", [](std::string b) { return b.substr(0, b.size() / 2); }},
-        {"one bit flipped in a pose", [](std::string b) { b[b.size() - 20] ^= 0x04; return b; }},
-        {"a later version", [](std::string b) { b[4] = 2; return b; }},
-        {"more poses claimed than held", [](std::string b) { b[10] = char(b[10] + 1); return b; }},
+        {"one bit flipped in a pose",
+         [](std::string b) {
+             b[b.size() - 20] ^= 0x04;
+             return b;
+         }},
+        {"a later version",
+         [](std::string b) {
+             b[4] = 2;
+             return b;
+         }},
+        {"more poses claimed than held",
+         [](std::string b) {
+             b[10] = char(b[10] + 1);
+             return b;
+         }},
         {"a byte too many", [](std::string b) { return b + "x"; }},
     };
     for (const Case& c : cases) {

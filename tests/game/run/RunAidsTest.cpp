@@ -136,8 +136,8 @@ TEST(ChargePips, LightOneByOneWithTheLevelsOfTheJumpTable)
         float jumpForce;
         int lit;
     };
-    for (const Case& c : {Case{5, 0}, Case{9, 0}, Case{11, 1}, Case{15, 1}, Case{17, 2}, Case{23, 3}, Case{29, 4},
-                          Case{35, 5}})
+    for (const Case& c : {Case{5, 0}, Case{9, 0}, Case{11, 1}, Case{15, 1}, Case{17, 2}, Case{23, 3},
+                          Case{29, 4}, Case{35, 5}})
         EXPECT_EQ(pips->litCount(c.jumpForce), c.lit) << c.jumpForce;
 
     auto* move = w.find("/Player")->getComponent<game::Movement>();

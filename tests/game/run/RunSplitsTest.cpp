@@ -1,8 +1,8 @@
 // Splits: the run clock at the first entry of each room, per zone against the best run, kept across
 // a reload and, for the best run, across a new game.
+#include "game/run/RunSplits.h"
 #include "engine/ui/Text.h"
 #include "game/run/RunRecord.h"
-#include "game/run/RunSplits.h"
 #include "game/run/SplitsView.h"
 #include "game/world/ProgressKeys.h"
 #include "game/world/RunBundles.h"
@@ -49,7 +49,10 @@ struct Splits {
         w.step();
     }
     game::RunSplits& splits() { return *w.find("/RunSplits")->getComponent<game::RunSplits>(); }
-    eng::Text& row(int i) { return *w.find("/Canvas/Panel/R" + std::to_string(i))->getComponent<eng::Text>(); }
+    eng::Text& row(int i)
+    {
+        return *w.find("/Canvas/Panel/R" + std::to_string(i))->getComponent<eng::Text>();
+    }
 };
 
 TEST(RunSplits, TheFirstEntryOfEachRoomIsKept)
@@ -109,8 +112,8 @@ TEST(RunSplits, TimesAreShownInTenths)
         float seconds;
         const char* shown;
     };
-    for (const Case& c : {Case{0, "0:00.0"}, Case{59.96f, "1:00.0"}, Case{61.04f, "1:01.0"}, Case{3725.5f, "62:05.5"},
-                          Case{-3.25f, "-0:03.3"}})
+    for (const Case& c : {Case{0, "0:00.0"}, Case{59.96f, "1:00.0"}, Case{61.04f, "1:01.0"},
+                          Case{3725.5f, "62:05.5"}, Case{-3.25f, "-0:03.3"}})
         EXPECT_EQ(game::SplitsView::formatTime(c.seconds), c.shown) << c.seconds;
     EXPECT_EQ(game::SplitsView::formatDifference(0.0f), "+0:00.0");
     EXPECT_EQ(game::SplitsView::formatDifference(-1.5f), "-0:01.5");
