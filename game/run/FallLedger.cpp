@@ -44,14 +44,19 @@ std::vector<RoomFalls> FallCounts::costliest(size_t n) const
 
 std::string FallCounts::toJson() const
 {
-    nlohmann::ordered_json j;
-    j["version"] = kVersion;
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const RoomFalls& r : rooms)
-        if (r.total() > 0)
-            list.push_back({{"room", r.room}, {"hard", r.hard}, {"drops", r.drops}});
-    j["rooms"] = list;
-    return j.dump(2) + "\n";
+    // One room a line, so that a change reads as one line in a diff.
+    std::string out = "{\n  \"version\": " + std::to_string(kVersion) + ",\n  \"rooms\": [";
+    bool first = true;
+    for (const RoomFalls& r : rooms) {
+        if (r.total() == 0)
+            continue;
+        out += first ? "\n" : ",\n";
+        first = false;
+        out += "    {\"room\": " + std::to_string(r.room) + ", \"hard\": " + std::to_string(r.hard) +
+               ", \"drops\": " + std::to_string(r.drops) + "}";
+    }
+    out += first ? "]\n}\n" : "\n  ]\n}\n";
+    return out;
 }
 
 bool FallCounts::fromJson(const std::string& text, std::string& error)
