@@ -43,8 +43,13 @@ void GhostRecorder::onStart()
             std::filesystem::remove(file, ec);
     } else if (!file.empty() && std::filesystem::exists(file, ec)) {
         std::string error;
-        if (!readGhostFile(file, track_, error))
+        if (!readGhostFile(file, track_, error)) {
+            // Kept aside rather than written over: the run goes on with a ghost from here.
             eng::Log::warning(error);
+            std::filesystem::path aside = file;
+            aside += ".damaged";
+            std::filesystem::rename(file, aside, ec);
+        }
     }
     track_.poses.reserve(kReservedPoses);
 }

@@ -3,7 +3,8 @@
 // each step of the run clock, kept in "ghost-run.bin" beside the progress when the app pauses or
 // the world unloads, so that a run over deaths, restarts and Continue is one track. A new run (the
 // clock at 0:00 when the world loads) starts an empty track. When a finished run becomes the best,
-// keepAsBest() makes its track the ghost ("ghost.bin") that GhostRunner plays.
+// keepAsBest() makes its track the ghost ("ghost.bin") that GhostRunner plays. A damaged track of the
+// run in progress is reported and kept aside as "ghost-run.bin.damaged"; the track starts again.
 #include "engine/core/Describe.h"
 #include "game/run/GhostTrack.h"
 
