@@ -183,6 +183,38 @@ TEST(AssistedRun, NeverReplacesTheBest)
     EXPECT_TRUE(std::filesystem::exists(clean.prefs().folder() / game::GhostRecorder::kBestFile));
 }
 
+TEST(Ghost, TheClimbInProgressIsOneTrackAcrossAReload)
+{
+    const auto folder = freshFolder("reload");
+    size_t before = 0;
+    {
+        test::TestWorld w;
+        w.prefs().open(folder);
+        game::set(w.prefs(), game::keys::TimerSeconds, 5.0f);
+        w.load(kHeroScene);
+        w.step(50, kDt); // to about 0:06
+        before = w.scene().findObjectOfType<game::GhostRecorder>()->track().poses.size();
+        EXPECT_GE(before, 60u) << "poses from 0:00, the first one filling the time before the load";
+        game::set(w.prefs(), game::keys::TimerSeconds, game::TimerCountdown::seconds);
+        w.prefs().flush();
+    } // the world unloads: the track is kept beside the progress
+    test::TestWorld again;
+    again.prefs().open(folder);
+    again.load(kHeroScene);
+    again.step(25, kDt);
+    const game::GhostTrack& t = again.scene().findObjectOfType<game::GhostRecorder>()->track();
+    EXPECT_GE(t.poses.size(), before + 4) << "the same track, going on";
+
+    // A new run (the clock back at 0:00) starts a new track.
+    game::set(again.prefs(), game::keys::TimerSeconds, 0.0f);
+    again.prefs().flush();
+    test::TestWorld fresh;
+    fresh.prefs().open(folder);
+    fresh.load(kHeroScene);
+    fresh.step(5, kDt);
+    EXPECT_LE(fresh.scene().findObjectOfType<game::GhostRecorder>()->track().poses.size(), 2u);
+}
+
 const char* kFinalScene = R"({"version": 1, "objects": [
   {"prefab": "prefabs/audio_manager.json", "name": "AudioManager"},
   {"name": "Time", "components": [{"type": "Text"}]},
