@@ -19,7 +19,7 @@ constexpr const char* kSpirit = "/Ghost/Haunt/Spirit";
 // The ghost with its speed and wait; the hero stands far off to the left.
 std::string ghost(int speed, float wait)
 {
-    return placed("ghost", 0, 0,
+    return placed("ruins_ghost", 0, 0,
                   R"({"Haunt/Spirit:GhostMoving.speed":)" + std::to_string(speed) +
                       R"(,"Haunt/Spirit:GhostMoving.starWaitTime":)" + std::to_string(wait) + "}");
 }
