@@ -328,18 +328,20 @@ world_rescues)
   # stranger at work, the mage at home; the visitor comes only with all six crystals.
   play() { # script, data folder, frames, watch, trace
     "$game" --headless --scene world --frames "$3" --dt 0.02 --ads never --data-dir "$work/$2" \
-      --input "$4" --watch "$5" --trace "$work/$2-$6" >/dev/null || fail "$2-$6: exited $?"
+      --input "$1" --watch "$4" --trace "$work/$2-$5" >/dev/null || fail "$2-$5: exited $?"
   }
   restart() { # data folder, watch
     "$game" --headless --scene world --frames 3 --dt 0.02 --ads never --data-dir "$work/$1" \
       --watch "$2" --trace "$work/$1-restart.jsonl" >/dev/null || fail "$1 restart: exited $?"
   }
-  # value FILE LINE KEY: the watched value on a trace line ("last" for the last one), as JSON.
+  # value FILE LINE KEY: the watched value on a trace line ("last" for the last one), as JSON with
+  # numbers to two decimals.
   value() {
     python3 -c 'import json,sys
 lines=open(sys.argv[1]).read().splitlines()
 line=lines[-1] if sys.argv[2]=="last" else lines[int(sys.argv[2])-1]
-print(json.dumps(json.loads(line).get(sys.argv[3])))' "$@"
+r=lambda v: [r(x) for x in v] if isinstance(v,list) else round(v,2)+0.0 if isinstance(v,float) else v
+print(json.dumps(r(json.loads(line).get(sys.argv[3]))))' "$@"
   }
   expect() { # FILE LINE KEY WANT
     got=$(value "$1" "$2" "$3"); [ "$got" = "$4" ] || fail "$(basename "$1") line $2: $3 is $got, expected $4"
@@ -363,13 +365,13 @@ print(json.dumps(json.loads(line).get(sys.argv[3])))' "$@"
   cage=$(value "$work/lever-run.jsonl" last "$r21/AstralCage/Cage.position")
   python3 -c "import sys;a,c=$arm,$cage;sys.exit(0 if 300.48-a[1]>0.9 and c[1]-303.78>2 else 1)" \
     || fail "the arm did not carry the hero down or the cage did not climb: arm $arm, cage $cage"
-  play "$sc/world_rescue_broken_lever.script" lever 200 "pref.int.AstralFree,pref.int.Achievement2" broken.jsonl
-  expect "$work/lever-broken.jsonl" last pref.int.AstralFree 1
-  expect "$work/lever-broken.jsonl" last pref.int.Achievement2 1
-  restart lever "$r21/AstralCage/Cage.active,$r21/AstralCage/Dropped.active,$r22/Astral.active"
-  expect "$work/lever-restart.jsonl" last "$r21/AstralCage/Cage.active" false
-  expect "$work/lever-restart.jsonl" last "$r21/AstralCage/Dropped.active" true
-  expect "$work/lever-restart.jsonl" last "$r22/Astral.active" true
+  play "$sc/world_rescue_broken_lever.script" broken 200 "pref.int.AstralFree,pref.int.Achievement2" run.jsonl
+  expect "$work/broken-run.jsonl" last pref.int.AstralFree 1
+  expect "$work/broken-run.jsonl" last pref.int.Achievement2 1
+  restart broken "$r21/AstralCage/Cage.active,$r21/AstralCage/Dropped.active,$r22/Astral.active"
+  expect "$work/broken-restart.jsonl" last "$r21/AstralCage/Cage.active" false
+  expect "$work/broken-restart.jsonl" last "$r21/AstralCage/Dropped.active" true
+  expect "$work/broken-restart.jsonl" last "$r22/Astral.active" true
 
   r8=/World/Room8/Platforms r10=/World/Room10/Platforms
   play "$sc/world_rescue_stranger.script" stranger 150 "$r8/StrangerStuck.active,pref.int.StrangerisFree,pref.int.Achievement3" run.jsonl
