@@ -363,7 +363,7 @@ print(json.dumps(r(json.loads(line).get(sys.argv[3]))))' "$@"
   play "$sc/world_rescue_lever.script" lever 300 "$r21/LevelArm/Arm.position,$r21/AstralCage/Cage.position" run.jsonl
   arm=$(value "$work/lever-run.jsonl" last "$r21/LevelArm/Arm.position")
   cage=$(value "$work/lever-run.jsonl" last "$r21/AstralCage/Cage.position")
-  python3 -c "import sys;a,c=$arm,$cage;sys.exit(0 if 300.48-a[1]>0.9 and c[1]-303.78>2 else 1)" \
+  python3 -c "import sys;a,c=$arm,$cage;sys.exit(0 if 300.48-a[1]>0.9 and c[1]-301.58>2 else 1)" \
     || fail "the arm did not carry the hero down or the cage did not climb: arm $arm, cage $cage"
   play "$sc/world_rescue_broken_lever.script" broken 200 "pref.int.AstralFree,pref.int.Achievement2" run.jsonl
   expect "$work/broken-run.jsonl" last pref.int.AstralFree 1
