@@ -383,6 +383,12 @@ print(json.dumps(r(json.loads(line).get(sys.argv[3]))))' "$@"
   expect "$work/stranger-restart.jsonl" last "$r10/WorkingStranger/Stranger.active" true
   expect "$work/stranger-restart.jsonl" last "$r10/WorkingStranger/Planks.active" true
 
+  # The death screen's reset reloads the world in the same run: the key holds there too.
+  play "$sc/world_rescue_stranger_reset.script" reset 300 "$r8/StrangerStuck.active,$r10/WorkingStranger/Stranger.active" run.jsonl
+  expect "$work/reset-run.jsonl" 99 "$r10/WorkingStranger/Stranger.active" false
+  expect "$work/reset-run.jsonl" last "$r8/StrangerStuck.active" false
+  expect "$work/reset-run.jsonl" last "$r10/WorkingStranger/Stranger.active" true
+
   r7=/World/Room7/Platforms r9=/World/Room9/Platforms
   play "$sc/world_rescue_mage.script" mage 500 "$r9/GoldenFlower.active,pref.int.MageFlower,pref.int.Achievement6" run.jsonl
   expect "$work/mage-run.jsonl" 20 pref.int.MageFlower 1
