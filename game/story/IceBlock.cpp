@@ -40,6 +40,17 @@ void IceBlock::onStart()
         audio = scene().findObjectOfType<AudioManager>();
 }
 
+void IceBlock::onDisable()
+{
+    // Switched off (its room streamed out) it hears no end of the hero's contact: the hero is off it
+    // now, so the next landing counts again.
+    if (!isChained)
+        return;
+    isPlayer = false;
+    if (eng::Animator* a = anim.get())
+        a->setBool("isPlayer", false);
+}
+
 void IceBlock::onContactBegin(const eng::Contact& c)
 {
     if (!isHero(c) || isPlayer || !isChained)

@@ -27,6 +27,7 @@ public:
     eng::Ref<ShowAchievement> Achievement;
 
     void onStart() override;
+    void onDisable() override;
     void onContactBegin(const eng::Contact& c) override;
     void onContactEnd(const eng::Contact& c) override;
     void onTriggerEnter(const eng::Contact& c) override;

@@ -40,6 +40,13 @@ void GoldenFlower::onStart()
     }
 }
 
+void GoldenFlower::onEnable()
+{
+    // Its room was switched off while the mage came for the flower: the visit starts again.
+    if (grabbing_)
+        startRoutine(MageGrabbing());
+}
+
 void GoldenFlower::onTriggerEnter(const eng::Contact& c)
 {
     MageFlower = get(prefs(), keys::MageFlower);
@@ -48,6 +55,7 @@ void GoldenFlower::onTriggerEnter(const eng::Contact& c)
     if (eng::Animator* a = anim.get())
         a->setTrigger("ChangeColor");
     set(prefs(), keys::MageFlower, kFlowerWatered);
+    grabbing_ = true;
     startRoutine(MageGrabbing());
 }
 
@@ -58,6 +66,7 @@ eng::Routine GoldenFlower::MageGrabbing()
     if (eng::Animator* a = MageAnim.get())
         a->setTrigger("MageGrabbing");
     co_await eng::wait(kGrabTime);
+    grabbing_ = false;
     object().setActive(false);
     setActive(Mage, false);
 }

@@ -22,10 +22,14 @@ public:
     eng::Ref<ShowAchievement> Achievement;
 
     void onStart() override;
+    void onEnable() override;
     void onTriggerEnter(const eng::Contact& c) override;
     eng::Routine MageGrabbing();
 
     static void describe(eng::TypeBuilder<GoldenFlower>& t);
+
+private:
+    bool grabbing_ = false; // watered in this scene; the mage has not left yet
 };
 
 class MageHouse : public eng::Component {

@@ -45,6 +45,13 @@ void StrangerStuck::onCreate()
         object().setActive(false);
 }
 
+void StrangerStuck::onEnable()
+{
+    // His room was switched off before he was gone: he leaves when it comes back.
+    if (leaving_)
+        startRoutine(OffStranger());
+}
+
 void StrangerStuck::onTriggerEnter(const eng::Contact& c)
 {
     if (!c.otherObject || !c.otherObject->compareTag("Player"))
@@ -54,6 +61,7 @@ void StrangerStuck::onTriggerEnter(const eng::Contact& c)
     StrangerisFree = 1;
     set(prefs(), keys::StrangerisFree, 1);
     earnAchievement(scene(), 3, Achievement.get());
+    leaving_ = true;
     startRoutine(OffStranger());
 }
 
@@ -62,6 +70,7 @@ eng::Routine StrangerStuck::OffStranger()
     co_await eng::wait(kBeforeHit);
     fire(anim, "Hitted");
     co_await eng::wait(kBeforeGone);
+    leaving_ = false;
     object().setActive(false);
 }
 

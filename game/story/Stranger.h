@@ -25,10 +25,14 @@ public:
     eng::Ref<ShowAchievement> Achievement;
 
     void onCreate() override;
+    void onEnable() override;
     void onTriggerEnter(const eng::Contact& c) override;
     eng::Routine OffStranger();
 
     static void describe(eng::TypeBuilder<StrangerStuck>& t);
+
+private:
+    bool leaving_ = false; // freed in this scene and not gone yet
 };
 
 class WorkingStranger : public eng::Component {

@@ -188,6 +188,32 @@ TEST(GoldenFlower, ASecondVisitAfterWateringChangesNothing)
     EXPECT_EQ(v.key("Achievement6"), 0) << "the key now reads 2: nothing starts again";
 }
 
+TEST(Rescues, AVisitCutShortByTheRoomSwitchingOffEndsWhenTheRoomComesBack)
+{
+    struct Case {
+        const char* piece;
+        std::map<std::string, int> keys;
+        float leaveAfter; // seconds from the touch until the room goes off
+        float goneAfter;  // seconds after the room is back until the piece is gone
+    } cases[] = {{"/GoldenFlower", {{"MageFlower", 1}}, 3.0f, 7.5f}, {"/StrangerStuck", {}, 0.5f, 1.3f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.piece);
+        Village v(c.keys, std::string(kFlower) + "," +
+                              R"({"prefab":"prefabs/stranger_stuck.json","position":[20,0]})");
+        v.heroTo(c.piece == std::string("/GoldenFlower") ? 10 : 20);
+        v.w.step(2);
+        v.heroTo(0);
+        v.wait(c.leaveAfter);
+        v.w.find(c.piece)->setActive(false);
+        v.wait(20);
+        v.w.find(c.piece)->setActive(true);
+        v.wait(c.goneAfter - 0.1f);
+        EXPECT_TRUE(v.active(c.piece));
+        v.wait(0.2f);
+        EXPECT_FALSE(v.active(c.piece)) << "its visit ran again from the start";
+    }
+}
+
 const char* kVisitor = R"(
   {"name":"Impetta","active":false},
   {"prefab":"prefabs/impetta_show.json","position":[10,0],"overrides":{":ImpettaShow.Impetta":"/Impetta"}})";
