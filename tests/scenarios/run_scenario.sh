@@ -403,12 +403,15 @@ print(json.dumps(r(json.loads(line).get(sys.argv[3]))))' "$@"
   r37=/World/Room37/Platforms
   for n in 5 6; do
     { for i in $(seq 1 "$n"); do echo "1 pref.int Crystal_$i 1"; done; cat "$sc/world_rescue_visitor.script"; } > "$work/visitor$n.script"
-    play "$work/visitor$n.script" visitor$n 60 "$r37/Impetta.active,$r37/ImpettaShow/NoCrystals.active" run.jsonl
+    play "$work/visitor$n.script" visitor$n 60 "$r37/Impetta.active,$r37/ImpettaShow/NoCrystals.active,pref.int.ImpettaCompleted" run.jsonl
   done
   expect "$work/visitor5-run.jsonl" last "$r37/Impetta.active" false
   expect "$work/visitor5-run.jsonl" last "$r37/ImpettaShow/NoCrystals.active" true
   expect "$work/visitor6-run.jsonl" last "$r37/Impetta.active" true
   expect "$work/visitor6-run.jsonl" last "$r37/ImpettaShow/NoCrystals.active" false
+  # She talks once she is there, and only then.
+  expect "$work/visitor5-run.jsonl" last pref.int.ImpettaCompleted 0
+  expect "$work/visitor6-run.jsonl" last pref.int.ImpettaCompleted 1
   ;;
 *) fail "unknown scenario" ;;
 esac
