@@ -146,6 +146,22 @@ TEST(IceBlock, AnAchievementAlreadyEarnedShowsNoPopupButTheCompanionIsFreed)
     EXPECT_FALSE(r.block->activeSelf());
 }
 
+TEST(IceBlock, ARoomSwitchedOffUnderTheHeroLetsTheNextLandingCountAgain)
+{
+    IceRoom r;
+    r.onTop();
+    r.wait(1.0f);
+    r.block->setActive(false); // the room streams out with the hero on the block
+    r.off();
+    r.wait(1.0f);
+    r.block->setActive(true);
+    r.wait(0.5f);
+    EXPECT_TRUE(r.ice->isChained);
+    r.onTop();
+    r.wait(3.2f);
+    EXPECT_FALSE(r.ice->isChained) << "three seconds after the new landing";
+}
+
 // The lever arm at x = 10 rests 2 units over the floor and sinks 2.2 units; the cage at x = 20
 // hangs at y = 5 and climbs to y = 7.2 while the hero is on the arm.
 struct LeverRoom : test::HeroFixture {
