@@ -421,47 +421,24 @@ def brick():
     return cv
 
 
-# --- the sleeping keeper (its first version in the lair) is kept as drawn ------------------------
-
-SLEEP = """
-frame sleep_0
-.........................z..
-.......................zzz..
-........................z...
-....................zz......
-...kk...............z.......
-..kpk.....kkkkkkkk..........
-..kpk...kkMMMMMMMMkk........
-..kmmk.kMMMmmmmmmmMMk.......
-.kMmmmkMMmmmmmmmmmmmMk......
-kMMmemmMmmmmmmmmmmmmmMk.....
-kMmmmmmmmmmmmmmmmmmmmmnk....
-kmmmmmmmmmmmmmmmmmmmmmnnk...
-.kmmmmmnmmmmmmmmmmmmnnnnk...
-..knnnnkknnnnnnnnnnnnnnkkk..
-...kkkk..kkkkkkkkkkkkkkk....
-
-frame sleep_1
-............................
-..........................z.
-........................zzz.
-.........................z..
-...kk................zz.....
-..kpk....kkkkkkkkk...z......
-..kpk..kkMMMMMMMMMkk........
-..kmmk.kMMmmmmmmmmMMk.......
-.kMmmmkMMmmmmmmmmmmmMMk.....
-kMMmemmMmmmmmmmmmmmmmmMk....
-kMmmmmmmmmmmmmmmmmmmmmmnk...
-kmmmmmmmmmmmmmmmmmmmmmmnnk..
-.kmmmmmnmmmmmmmmmmmmmnnnnk..
-..knnnnkknnnnnnnnnnnnnnnkkk.
-...kkkk..kkkkkkkkkkkkkkkk...
-"""
+def sleep_marks(cv, phase):
+    # a slow "z" rising over the sleeper's head
+    for i, (x, y) in enumerate([(40, 44), (43, 49), (46, 54)]):
+        yy = y + phase
+        if i == 2 and phase == 0:
+            continue
+        for dx in range(3):
+            cv.set(x + dx, yy + 2, "z")
+            cv.set(x + dx, yy, "z")
+        cv.set(x + 1, yy + 1, "z")
+    return cv
 
 
 def frames():
     out = []
+    # Asleep in the lair's first version: the same keeper, slumped on the floor, breathing.
+    out.append(("sleep_0", sleep_marks(keeper("rest", eyes="closed", arms="limp", drop=5, lean=-1), 0), None))
+    out.append(("sleep_1", sleep_marks(keeper("rest", eyes="closed", arms="limp", drop=6, lean=-1), 1), None))
     for i in range(4):
         out.append(("idle_%d" % i, keeper("idle", phase=i), None))
     base = keeper("idle", phase=0)
@@ -504,7 +481,6 @@ def main():
     ]
     for ch, rgb, what in PALETTE:
         lines.append("%s %s   # %s" % (ch, rgb, what))
-    lines.append(SLEEP.rstrip("\n"))
     for name, cv, pivot in frames():
         lines.append("")
         lines.append("frame " + name)
