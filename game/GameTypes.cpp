@@ -42,6 +42,7 @@
 #include "game/props/SwingAndShake.h"
 #include "game/props/WaterForces.h"
 #include "game/props/WateringCan.h"
+#include "game/run/RunTypes.h"
 #include "game/story/DialogueManager.h"
 #include "game/story/DialogueTrigger.h"
 #include "game/story/PortraitCharacter.h"
@@ -149,6 +150,7 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<ChandelierTrigger>();
     types.add<PlayerTriggerAnim>();
     types.add<GrassAnimate>();
+    registerRunTypes(types);
 }
 
 void resetClassFlags()
