@@ -7,8 +7,14 @@
 #include "game/audio/PlayMusic.h"
 #include "game/audio/SoundCatalogue.h"
 #include "game/audio/SoundScript.h"
+#include "game/boss/BossCrystalCharge.h"
+#include "game/boss/CatHeroScript.h"
 #include "game/boss/CatMov.h"
 #include "game/boss/OpenBossRoom.h"
+#include "game/boss/PawEvents.h"
+#include "game/boss/PawScript.h"
+#include "game/boss/SoundInAnimator.h"
+#include "game/boss/VideoCatSounds.h"
 #include "game/enemies/Bats.h"
 #include "game/enemies/EyeRotate.h"
 #include "game/enemies/OrCat.h"
@@ -136,6 +142,12 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<CameraShake>();
     types.add<OpenBossRoom>();
     types.add<CatMov>();
+    types.add<CatHeroScript>();
+    types.add<BossCrystalCharge>();
+    types.add<PawScript>();
+    types.add<PawEvents>();
+    types.add<SoundInAnimator>();
+    types.add<VideoCatSounds>();
     types.add<MovingPlatform>();
     types.add<BasicMovPlatform>();
     types.add<PlatformParent>();

@@ -110,6 +110,46 @@ world_top)
   tail -n 1 "$work/six.jsonl" | grep -q '"/BossBlock.position":\[0.0,' || fail "six: the block did not arrive: $(tail -n 1 "$work/six.jsonl")"
   tail -n 1 "$work/five.jsonl" | grep -q '"/BossBlock.position":\[-24.2' || fail "five: the block moved: $(tail -n 1 "$work/five.jsonl")"
   ;;
+world_lair_fight)
+  # All six crystals, the block slides in under the pedestal, and at frame 450 the hero stands at the
+  # lair's entrance; from there the scripted fight (its frames count from the arrival) ends with
+  # the keeper beaten, achievement 9 and the final statistics after the power-up crystal.
+  arrival=450
+  { sed -n '1,/set \/Player.position -3 534.2/p' "$src/tests/scenarios/world_top_six_crystals.script"
+    grep -v '^#' "$src/tests/scenarios/world_lair_fight.script" | awk -v at=$arrival 'NF { $1 = $1 + at; print }'
+  } > "$work/fight.script"
+  lair=/BossBlock/Room39/Platforms
+  "$game" --headless --scene world --frames 4700 --dt 0.02 --ads never --data-dir "$work/d" --input "$work/fight.script" \
+    --watch "/BossBlock.position,$lair/CatBoss:CatHeroScript.dead,$lair/BossRoomV2/Arena/PowerUpCrystal.active,/Canvas/FinalStats.active,pref.int.Achievement9" \
+    --trace "$work/t.jsonl" || fail "exited $?"
+  last=$(tail -n 1 "$work/t.jsonl")
+  echo "$last" | grep -q '"/BossBlock.position":\[0.0,' || fail "the block is not in place: $last"
+  echo "$last" | grep -q 'CatHeroScript.dead":true' || fail "the keeper still stands: $last"
+  echo "$last" | grep -q '"pref.int.Achievement9":1' || fail "no achievement 9: $last"
+  echo "$last" | grep -q '"/Canvas/FinalStats.active":true' || fail "no final statistics: $last"
+  crystal=$(grep -n 'PowerUpCrystal.active":true' "$work/t.jsonl" | head -n 1 | cut -d: -f1)
+  stats=$(grep -n '"/Canvas/FinalStats.active":true' "$work/t.jsonl" | head -n 1 | cut -d: -f1)
+  [ -n "$crystal" ] && [ "$crystal" -lt "$stats" ] || fail "the statistics came before the power-up crystal (frames $crystal, $stats)"
+  ;;
+world_whole_game)
+  # The whole game: the route solver climbs from the start with every crystal into the lair, and the
+  # scripted fight, shifted to the route's arrival frame, ends it in the final statistics.
+  solver=$(dirname "$game")/emberleap_routesolver
+  "$solver" --scene world --from start --to-top --crystals --jobs 2 --script "$work/route.script" > "$work/solve.txt" ||
+    fail "the solver exited $?: $(tail -n 2 "$work/solve.txt")"
+  arrival=$(awk '$2 == "quit" { print $1 }' "$work/route.script")
+  [ -n "$arrival" ] || fail "the route has no end frame"
+  { grep -v ' quit$' "$work/route.script"
+    grep -v '^#' "$src/tests/scenarios/world_lair_fight.script" | awk -v at="$arrival" 'NF { $1 = $1 + at; print }'
+  } > "$work/game.script"
+  lair=/BossBlock/Room39/Platforms
+  "$game" --headless --scene world --frames $((arrival + 4300)) --dt 0.02 --ads never --data-dir "$work/d" \
+    --input "$work/game.script" --watch "$lair/CatBoss:CatHeroScript.dead,/Canvas/FinalStats.active,pref.int.Achievement9" \
+    --trace "$work/t.jsonl" || fail "exited $?"
+  last=$(tail -n 1 "$work/t.jsonl")
+  echo "$last" | grep -q 'CatHeroScript.dead":true' || fail "the keeper still stands: $last"
+  echo "$last" | grep -q '"/Canvas/FinalStats.active":true' || fail "no final statistics: $last"
+  ;;
 testroom_drop)
   # A long drop: a hard landing stuns for 0.5 s and counts one fail.
   "$game" --headless --scene testroom --frames 300 --dt 0.02 --data-dir "$work/d" \
