@@ -140,6 +140,23 @@ TEST(Chandelier, APauseHoldsTheSwingAndTheRearming)
     EXPECT_FALSE(h.trigger()->OffAnim);
 }
 
+TEST(Chandelier, ARoomStreamedOutWhileItRearmsStillRearmsOnItsReturn)
+{
+    Hall h;
+    h.wait(0.2f);
+    h.hero()->setPosition(eng::Vec3(6, 0.02f, 0));
+    h.wait(1.0f);
+    ASSERT_TRUE(h.trigger()->OffAnim);
+    eng::Object* room = h.w.find("/Chandelier");
+    room->setActive(false);
+    h.wait(5.0f);
+    room->setActive(true);
+    h.wait(2.9f);
+    EXPECT_TRUE(h.trigger()->OffAnim) << "a new 3 s from its return";
+    h.wait(0.2f);
+    EXPECT_FALSE(h.trigger()->OffAnim);
+}
+
 TEST(Foliage, PartsWhileTheHeroIsInItWithARustle)
 {
     Room r(placed("Foliage", "foliage", 6, 0), {0, 0});
