@@ -17,7 +17,7 @@ std::string catalogue()
 {
     std::string sounds;
     for (const char* name :
-         {"BrokeRobotHand0", "BrokeRobotHand1", "BrokeTree", "ChainsDown", "ChainsUp", "Walk"})
+         {"BrokeRobotHand0", "BrokeRobotHand1", "BrokeTree", "BulletHit", "ChainsDown", "ChainsUp", "Walk"})
         sounds += std::string(sounds.empty() ? "" : ",") + R"({"name":")" + name + R"(","clip":"sounds/)" +
                   name + R"(.wav","volumeVariance":0,"pitchVariance":0})";
     return R"({"name":"AudioManager","components":[{"type":"AudioManager","sounds":[)" + sounds + "]}]},";
@@ -174,6 +174,30 @@ TEST(Foliage, PartsWhileTheHeroIsInItWithARustle)
     r.hero()->setPosition(eng::Vec3(0, 0.02f, 0));
     r.wait(0.1f);
     EXPECT_TRUE(leaves->isInState("Hang"));
+}
+
+// The pipe hangs from a roof at y = 4.1; the hero is put into it in mid-air and taken out again.
+TEST(Tube, BurstsAtEachEntryUntilItIsGoneOneSecondAfterTheFirst)
+{
+    Room r(placed("Tube", "tube", 0, 3), {6, 0});
+    eng::Animator* pipe = r.w.find("/Tube")->getComponent<eng::Animator>();
+    auto through = [&] {
+        r.hero()->setPosition(eng::Vec3(0, 2.7f, 0));
+        r.body->setVelocity({0, 0});
+        r.w.step(2);
+        const bool burst = pipe->isInState("Burst") && r.playing("BulletHit");
+        r.hero()->setPosition(eng::Vec3(6, 0.02f, 0));
+        return burst;
+    };
+    r.wait(0.2f);
+    EXPECT_TRUE(pipe->isInState("Hang"));
+    EXPECT_FALSE(r.playing("BulletHit"));
+    ASSERT_TRUE(through());
+    r.wait(0.5f);
+    ASSERT_FALSE(r.playing("BulletHit")) << "the first crack is over";
+    EXPECT_TRUE(through()) << "a second entry within its last second cracks again";
+    r.wait(0.5f);
+    EXPECT_EQ(r.w.find("/Tube"), nullptr) << "gone a second after the first entry";
 }
 
 } // namespace
