@@ -18,7 +18,7 @@ void FireGlowScipt::update()
     if (!r)
         return;
     colInt = random().range(minColInt, maxColInt);
-    eng::Color c = r->materialColor;
+    c = r->materialColor;
     c.a = colInt;
     r->materialColor = c;
 }

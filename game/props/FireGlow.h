@@ -27,6 +27,7 @@ public:
 private:
     eng::Ref<eng::SpriteRenderer> rend;
     float colInt = 0; // this frame's opacity
+    eng::Color c;     // this frame's colour
 };
 
 class PointLightScript : public eng::Component {
