@@ -40,6 +40,7 @@
 #include "game/props/SwingAndShake.h"
 #include "game/props/WaterForces.h"
 #include "game/props/WateringCan.h"
+#include "game/run/RunTypes.h"
 #include "game/story/DialogueManager.h"
 #include "game/story/DialogueTrigger.h"
 #include "game/story/PortraitCharacter.h"
@@ -151,6 +152,7 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<ChainsMoveSound>();
     types.add<EventForTree>();
     types.add<WaveSound>();
+    registerRunTypes(types);
 }
 
 void resetClassFlags()
