@@ -5,10 +5,12 @@
 #include "engine/core/StaticState.h"
 #include "game/ads/ADSmanager.h"
 #include "game/audio/PlayMusic.h"
+#include "game/audio/SceneryEvents.h"
 #include "game/audio/SoundCatalogue.h"
 #include "game/audio/SoundScript.h"
 #include "game/boss/BossCrystalCharge.h"
 #include "game/boss/CatHeroScript.h"
+#include "game/audio/WaveSound.h"
 #include "game/boss/CatMov.h"
 #include "game/boss/OpenBossRoom.h"
 #include "game/boss/PawEvents.h"
@@ -36,9 +38,11 @@
 #include "game/player/TouchControls.h"
 #include "game/player/WalkingSound.h"
 #include "game/props/DelayedBreak.h"
+#include "game/props/FireGlow.h"
 #include "game/props/InstantBreak.h"
 #include "game/props/MovingPlatform.h"
 #include "game/props/SlidingScenery.h"
+#include "game/props/Spinners.h"
 #include "game/props/SwingAndShake.h"
 #include "game/props/WaterForces.h"
 #include "game/props/WateringCan.h"
@@ -164,6 +168,16 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<ChandelierTrigger>();
     types.add<PlayerTriggerAnim>();
     types.add<GrassAnimate>();
+    types.add<RotateObject>();
+    types.add<RotateScript>();
+    types.add<RotateObjectTo>();
+    types.add<FireGlowScipt>();
+    types.add<PointLightScript>();
+    types.add<Explodion>();
+    types.add<FlexSound>();
+    types.add<ChainsMoveSound>();
+    types.add<EventForTree>();
+    types.add<WaveSound>();
     registerRunTypes(types);
 }
 

@@ -453,6 +453,47 @@ print(json.dumps(r(json.loads(line).get(sys.argv[3]))))' "$@"
   expect "$work/visitor5-run.jsonl" last pref.int.ImpettaCompleted 0
   expect "$work/visitor6-run.jsonl" last pref.int.ImpettaCompleted 1
   ;;
+world_props)
+  # Room 9: the hero rides the moving plank from one marker to the other and back without sliding off;
+  # room 17: a breaking plank drops the hero within 1 s of the landing; room 14: the waterfall pushes a
+  # falling hero down faster than the same drop beside it.
+  prop() { # script, frames, watch, trace
+    "$game" --headless --scene world --frames "$2" --dt 0.02 --ads never --data-dir "$work/${4%.jsonl}" \
+      --input "$src/tests/scenarios/$1" --watch "$3" --trace "$work/$4" >/dev/null || fail "$4: exited $?"
+  }
+  plank=/World/Room9/Platforms/MovingPlatform_Village/Plank
+  prop world_ride_plank.script 620 "/Player.position,$plank.position" ride.jsonl
+  python3 - "$work/ride.jsonl" "$plank.position" <<'PY' || fail "the ride: see above"
+import json, sys
+rows = [json.loads(l) for l in open(sys.argv[1])][40:]  # landed by frame 40
+hero = [r["/Player.position"] for r in rows]
+plank = [r[sys.argv[2]] for r in rows]
+dx = [h[0] - p[0] for h, p in zip(hero, plank)]
+dy = [h[1] - p[1] for h, p in zip(hero, plank)]
+xs = [p[0] for p in plank]
+ok = max(dx) - min(dx) < 0.05 and max(dy) - min(dy) < 0.05 and 0.2 < dy[0] < 0.45
+end = next((i for i, x in enumerate(xs) if x < 1.7), None)  # at the end marker
+back = end is not None and max(xs[end:]) > 3.8               # and back at the first
+if not (ok and back):
+    print(f"hero off the plank by x {min(dx):.3f}..{max(dx):.3f}, y {min(dy):.3f}..{max(dy):.3f}; plank x {min(xs):.2f}..{max(xs):.2f}")
+sys.exit(0 if ok else 1)
+PY
+  prop world_breaking_plank.script 120 "/Player.position" plank.jsonl
+  python3 - "$work/plank.jsonl" <<'PY' || fail "the breaking plank: see above"
+import json, sys
+ys = [json.loads(l)["/Player.position"][1] for l in open(sys.argv[1])]
+landed = next((i for i in range(3, len(ys)) if abs(ys[i] - 239.98) < 0.02), None)
+dropped = next((i for i in range(landed or 0, len(ys)) if ys[i] < 239.96), None) if landed else None  # giving way
+if landed is None or dropped is None or dropped - landed > 50 or ys[-1] > 238:  # and falls through
+    print(f"landed at frame {landed}, dropped at frame {dropped}")
+    sys.exit(1)
+PY
+  prop world_waterfall_in.script 25 "/Player.position" fall_in.jsonl
+  prop world_waterfall_out.script 25 "/Player.position" fall_out.jsonl
+  fell() { tail -n 1 "$work/$1" | sed -n 's|.*"/Player.position":\[[^,]*,\([-0-9.e]*\),.*|\1|p'; }
+  awk -v a="$(fell fall_in.jsonl)" -v b="$(fell fall_out.jsonl)" 'BEGIN { exit !(203 - a > (203 - b) * 1.3) }' ||
+    fail "the waterfall did not push the hero down: $(fell fall_in.jsonl) in it, $(fell fall_out.jsonl) beside it"
+  ;;
 testworld_climb_twice)
   # The test world climbed twice, the second time 3 s faster (the same climb, started at once): the
   # second run's splits show ahead in green, its ghost replaces the first's, and the recorded input
