@@ -82,7 +82,7 @@ void ControlsPanel::store()
     const eng::Input& in = input();
     for (Key k : kActions)
         for (int slot = 0; slot < eng::Input::kBindingsPerKey; ++slot)
-            Settings::set(*s, Settings::keyName(int(k), slot), float(in.keyBinding(k, slot)));
+            Settings::setWhole(*s, Settings::keyName(int(k), slot), in.keyBinding(k, slot));
 }
 
 void ControlsPanel::ResetKeys()

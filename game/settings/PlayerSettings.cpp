@@ -56,7 +56,7 @@ void PlayerSettings::applyKeyBindings(const eng::SettingsStore* store, eng::Inpu
     for (int k = 0; k < int(eng::Input::Key::Count); ++k)
         for (int slot = 0; slot < eng::Input::kBindingsPerKey; ++slot)
             if (const char* name = Settings::keyName(k, slot)) {
-                const int code = int(Settings::number(store, name));
+                const int code = Settings::whole(store, name);
                 if (code != 0)
                     input.setKeyBinding(eng::Input::Key(k), slot, code);
             }

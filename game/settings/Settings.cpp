@@ -17,9 +17,9 @@ namespace {
 using Key = eng::Input::Key;
 
 // Key bindings hold SDL key codes; their defaults are the engine's.
-float keyDefault(Key k, int slot)
+double keyDefault(Key k, int slot)
 {
-    return float(eng::Input::defaultKeyBinding(k, slot));
+    return double(eng::Input::defaultKeyBinding(k, slot));
 }
 
 const std::array<Settings::Entry, 21> kTable = {{
@@ -91,7 +91,7 @@ float Settings::number(const eng::SettingsStore* s, std::string_view name)
         return 0;
     }
     if (!s || !s->hasKey(name))
-        return e->fallback;
+        return float(e->fallback);
     switch (e->kind) {
     case Kind::Toggle:
         return s->getInt(name) != 0 ? 1.0f : 0.0f;
@@ -100,10 +100,28 @@ float Settings::number(const eng::SettingsStore* s, std::string_view name)
     case Kind::Level: {
         // A hand-edited file may hold anything: a level outside 0..1 is taken to its nearest end.
         const float v = s->getFloat(name);
-        return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : e->fallback;
+        return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : float(e->fallback);
     }
     }
-    return e->fallback;
+    return float(e->fallback);
+}
+
+int Settings::whole(const eng::SettingsStore* s, std::string_view name)
+{
+    const Entry* e = find(name);
+    if (!e || e->kind != Kind::Whole)
+        return int(std::lround(number(s, name)));
+    return s && s->hasKey(name) ? s->getInt(name) : int(e->fallback);
+}
+
+void Settings::setWhole(eng::SettingsStore& s, std::string_view name, int value)
+{
+    const Entry* e = find(name);
+    if (!e || e->kind != Kind::Whole) {
+        set(s, name, float(value));
+        return;
+    }
+    s.setInt(name, value);
 }
 
 float Settings::number(const eng::Scene& scene, std::string_view name)
@@ -131,7 +149,7 @@ void Settings::set(eng::SettingsStore& s, std::string_view name, float value)
         s.setInt(name, int(std::lround(value)));
         break;
     case Kind::Level:
-        s.setFloat(name, std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : e->fallback);
+        s.setFloat(name, std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : float(e->fallback));
         break;
     }
 }

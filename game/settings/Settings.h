@@ -24,7 +24,7 @@ public:
     struct Entry {
         const char* name;
         Kind kind;
-        float fallback; // the default
+        double fallback; // the default (a double holds every key code exactly)
     };
     // Every setting, in the order the settings file lists them.
     static std::span<const Entry> table();
@@ -37,6 +37,9 @@ public:
     static float number(const eng::Component& c, std::string_view name);
     static float number(const eng::Scene& scene, std::string_view name);
     static float number(const eng::SettingsStore* store, std::string_view name);
+    // Whole-number settings (window sizes, key codes) as they are; other kinds rounded.
+    static int whole(const eng::SettingsStore* store, std::string_view name);
+    static void setWhole(eng::SettingsStore& store, std::string_view name, int value);
     // Stores a value (levels clamped to 0..1, toggles as 0 or 1); unknown names are refused with a warning.
     static void set(const eng::Scene& scene, std::string_view name, float value);
     static void set(eng::SettingsStore& store, std::string_view name, float value);

@@ -172,6 +172,21 @@ TEST_F(Achievements, ChoosingPutsHatKOnTheHeroAndClearingTakesItOff)
     EXPECT_EQ(heroHat(), "");
 }
 
+// Every scene with the hero starts it bare: a hat is worn only once the player chooses one.
+TEST(HatChooser, TheHeroStartsWithoutAHatInEveryScene)
+{
+    for (const char* scene : {"world", "testroom", "testworld", "props"}) {
+        SCOPED_TRACE(scene);
+        test::TestWorld w;
+        std::string error;
+        ASSERT_TRUE(w.engine().scenes().loadNow(scene, error)) << error;
+        w.step(2);
+        const eng::Object* hat = w.find("/Player/Picture/Hat");
+        ASSERT_NE(hat, nullptr);
+        EXPECT_EQ(hat->getComponent<eng::SpriteRenderer>()->sprite.get(), nullptr);
+    }
+}
+
 // The pause panel of the test room: only the earned hats are in colour, and they dress the hero.
 TEST(HatChooser, PausePanelShowsOnlyTheEarnedHatsInColour)
 {
@@ -181,6 +196,8 @@ TEST(HatChooser, PausePanelShowsOnlyTheEarnedHatsInColour)
     std::string error;
     ASSERT_TRUE(w.engine().scenes().loadNow("testroom", error)) << error;
     w.step(2);
+    EXPECT_EQ(w.find("/Player/Picture/Hat")->getComponent<eng::SpriteRenderer>()->sprite.get(), nullptr)
+        << "no hat before one is chosen";
     w.find("/Canvas/PauseButton")->getComponent<eng::Button>()->onClick.invoke();
     w.step();
     for (int k = 1; k <= 10; ++k) {
