@@ -55,6 +55,8 @@ int main(int argc, char** argv)
     // The launcher entry finds the window by its class.
     SDL_SetHint("SDL_VIDEO_X11_WMCLASS", kWindowClass);
     SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass);
+    // A phone may be held either way; the screen fitting frames the rooms in both.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight Portrait PortraitUpsideDown");
     std::string error;
     std::optional<eng::Options> opts = eng::parseCommandLine(argc, argv, error);
     if (!opts) {
