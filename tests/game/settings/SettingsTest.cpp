@@ -246,6 +246,39 @@ TEST(PlayerSettings, RemappedKeysDriveTheHero)
     g.step();
 }
 
+// The settings panel from the keyboard: the focus starts on the first slider, left and right move it.
+TEST(PlayerSettings, ArrowsMoveAFocusedSliderAndTheLevelFollows)
+{
+    test::TestWorld w;
+    std::string error;
+    ASSERT_TRUE(w.engine().scenes().loadNow("menu", error)) << error;
+    w.step(2);
+    w.find("/Canvas/Buttons/SettingsButton")->getComponent<eng::Button>()->onClick.invoke();
+    w.step(2);
+    auto* slider = w.find("/Canvas/SettingsPanel/Box/MusicSlider")->getComponent<eng::Slider>();
+    auto tap = [&](Key k) {
+        w.key(k, true);
+        w.step();
+        w.key(k, false);
+        w.step();
+    };
+    tap(Key::Down);
+    tap(Key::Down); // master, effects, music
+    tap(Key::Left);
+    tap(Key::Left);
+    tap(Key::Left);
+    EXPECT_NEAR(slider->value(), 0.7f, 1e-5);
+    EXPECT_NEAR(game::Settings::number(w.scene(), "Volume.Music"), 0.7f, 1e-5);
+    float db = 0;
+    w.scene().system<eng::AudioSystem>()->mixer().getFloat("MusicLevel", db);
+    EXPECT_NEAR(db, game::PlayerSettings::levelToDecibels(0.7f), 1e-3);
+    tap(Key::Right);
+    EXPECT_NEAR(slider->value(), 0.8f, 1e-5);
+    EXPECT_NEAR(w.find("/Canvas/SettingsPanel/Box/MasterSlider")->getComponent<eng::Slider>()->value(), 1.0f,
+                1e-6)
+        << "only the focused slider moves";
+}
+
 TEST(PauseKey, StartOrPOpensThePausePanelAndClosesItAgain)
 {
     test::TestWorld w;
