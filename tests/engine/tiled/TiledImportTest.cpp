@@ -485,6 +485,27 @@ TEST_F(TiledImport, Base64LayersPlainZlibAndGzipImportLikeCsv)
     }
 }
 
+// A map as Tiled itself saves it with its default layer format (Base64, zlib), from Debian's Tiled:
+// tests/fixtures/maps/tiled_saved.tmj, exported by `tiled --export-map json`.
+TEST(TiledMapFile, AMapSavedByTiledWithItsDefaultsReads)
+{
+    std::ifstream in(kMaps + "/tiled_saved.tmj");
+    std::stringstream text;
+    text << in.rdbuf();
+    TiledMap map;
+    std::string error;
+    ASSERT_TRUE(parseTiledMap(text.str(), "tiled_saved.tmj", nullptr, map, error)) << error;
+    ASSERT_EQ(map.layers.size(), 1u);
+    EXPECT_EQ(map.layers[0].cells, (std::vector<uint32_t>{0, 0, 0, 0, 1, 2, 1, 0, 1, 1, 0x80000001u, 1}));
+    EXPECT_EQ(map.backgroundColor, "#203040");
+    ASSERT_EQ(map.tilesets.size(), 1u);
+    ASSERT_EQ(map.tilesets[0].tiles.size(), 1u);
+    const std::vector<TiledFrame>& frames = map.tilesets[0].tiles[0].animation;
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1].tileId, 1);
+    EXPECT_EQ(frames[1].durationMs, 200);
+}
+
 TEST_F(TiledImport, AnimatedTilesPlayTheirFramesOnGameTime)
 {
     std::string error;
