@@ -2,12 +2,14 @@
 
 #include <zlib.h>
 
+#include <array>
+
 namespace eng::detail {
 
 bool inflateTileData(const std::vector<uint8_t>& packed, size_t size, std::vector<uint8_t>& out,
                      std::string& why)
 {
-    out.assign(size, 0);
+    out.clear();
     z_stream z{};
     // 15 + 32: the largest window, and a zlib or a gzip header told apart by zlib itself.
     if (inflateInit2(&z, 15 + 32) != Z_OK) {
@@ -16,20 +18,20 @@ bool inflateTileData(const std::vector<uint8_t>& packed, size_t size, std::vecto
     }
     z.next_in = const_cast<Bytef*>(packed.data());
     z.avail_in = uInt(packed.size());
-    z.next_out = out.data();
-    z.avail_out = uInt(size);
-    int rc = inflate(&z, Z_FINISH);
-    if (rc != Z_STREAM_END && rc != Z_DATA_ERROR && z.avail_out == 0) {
-        // The layer is full but the stream goes on: one spare byte tells "more cells than the layer
-        // holds" from "exactly the layer, only the trailer left".
-        uint8_t spare = 0;
-        z.next_out = &spare;
-        z.avail_out = 1;
-        rc = inflate(&z, Z_FINISH);
+    // The output grows with what the stream really holds, never past one chunk beyond the layer: a
+    // small file that claims a huge map costs no more than its own data.
+    std::array<uint8_t, 64 * 1024> chunk;
+    int rc = Z_OK;
+    while (rc == Z_OK && out.size() <= size) {
+        z.next_out = chunk.data();
+        z.avail_out = uInt(chunk.size());
+        rc = inflate(&z, Z_NO_FLUSH);
+        out.insert(out.end(), chunk.data(), chunk.data() + (chunk.size() - z.avail_out));
+        if (rc == Z_BUF_ERROR && z.avail_in == 0)
+            break; // the input ran out before the stream's end
     }
-    const size_t got = size_t(z.total_out);
     inflateEnd(&z);
-    if (got > size) {
+    if (out.size() > size) {
         why = "more than the layer's " + std::to_string(size / 4) + " cells";
         return false;
     }
@@ -37,8 +39,8 @@ bool inflateTileData(const std::vector<uint8_t>& packed, size_t size, std::vecto
         why = rc == Z_DATA_ERROR ? "damaged stream" : "the stream ends early";
         return false;
     }
-    if (got != size) {
-        why = std::to_string(got / 4) + " cells, expected " + std::to_string(size / 4);
+    if (out.size() != size) {
+        why = std::to_string(out.size() / 4) + " cells, expected " + std::to_string(size / 4);
         return false;
     }
     return true;

@@ -630,6 +630,14 @@ TEST_F(TiledImport, BrokenMapsFailWithOneLineAndLeaveNothing)
          },
          nullptr,
          "edited.tmj: layer \"Walls\": data: zlib data does not unpack (more than the layer's 96 cells)"},
+        {"zlib data of a map claiming to be enormous",
+         [](Json& j) {
+             encodeAs(j["layers"][2], "zlib");
+             j["layers"] = Json::array({j["layers"][2]});
+             j["width"] = j["layers"][0]["width"] = 1 << 20;
+             j["height"] = j["layers"][0]["height"] = 1 << 20;
+         },
+         nullptr, "edited.tmj: layer \"Walls\": data: zlib data does not unpack (96 cells, expected ..."},
         {"animation frame outside the tile set",
          [](Json& j) {
              Json set = readFixture("forest.tsj");
