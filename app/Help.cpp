@@ -49,6 +49,10 @@ usage: emberleap [options]
   --audio-out FILE.wav     render the game's mix into a WAV file
   --mute                   run silent
   --bench                  print per-frame CPU time of each frame phase at exit
+  --record FILE            write the run's input to FILE, to be played back with --replay
+  --replay FILE            play a recorded run back (its scene, seed, screen, language, adverts and
+                           progress; the player's own progress is never touched)
+  --speed X                speed of the replay, 0.25 to 8 (default 1)
   --help                   this text
   --version                the version of the game
 

@@ -37,6 +37,7 @@
 #include "game/props/SwingAndShake.h"
 #include "game/props/WaterForces.h"
 #include "game/props/WateringCan.h"
+#include "game/run/RunTypes.h"
 #include "game/settings/ControlsPanel.h"
 #include "game/settings/PlayerSettings.h"
 #include "game/story/DialogueManager.h"
@@ -143,6 +144,7 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<ChandelierTrigger>();
     types.add<PlayerTriggerAnim>();
     types.add<GrassAnimate>();
+    registerRunTypes(types);
 }
 
 void resetClassFlags()

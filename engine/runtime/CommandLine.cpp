@@ -127,6 +127,16 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
             o.mute = true;
         } else if (a == "--bench") {
             o.bench = true;
+        } else if (a == "--record" || a == "--replay") {
+            if (!value(a == "--record" ? o.record : o.replay))
+                return std::nullopt;
+        } else if (a == "--speed") {
+            if (!value(v))
+                return std::nullopt;
+            if (!parseFloat(v, o.speed) || !(o.speed >= 0.25f && o.speed <= 8.0f)) {
+                error = "--speed expects a number from 0.25 to 8, got \"" + v + "\"";
+                return std::nullopt;
+            }
         } else {
             args.unknown(error);
             return std::nullopt;
@@ -142,6 +152,14 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
     }
     if (!o.trace.empty() && o.watch.empty()) {
         error = "--trace needs --watch LIST";
+        return std::nullopt;
+    }
+    if (!o.replay.empty() && (!o.record.empty() || !o.inputScript.empty() || !o.scene.empty())) {
+        error = "--replay plays the recorded run as it was: it takes no --record, --input or --scene";
+        return std::nullopt;
+    }
+    if (o.replay.empty() && o.speed != 1) {
+        error = "--speed is only used with --replay FILE";
         return std::nullopt;
     }
     if (o.headless && o.windowWidth > 0)

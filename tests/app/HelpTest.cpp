@@ -30,6 +30,9 @@ TEST(Help, EveryOptionItNamesIsOneTheCommandLineTakes)
         {"--screenshot", {"s.png", "--at", "2"}},
         {"--at", {"2", "--screenshot", "s.png"}},
         {"--audio-out", {"mix.wav"}},
+        {"--record", {"run.replay"}},
+        {"--replay", {"run.replay"}},
+        {"--speed", {"2", "--replay", "run.replay"}},
     };
     std::istringstream help(app::helpText());
     const std::regex option(R"(^  (--[a-z-]+)( \S+)?\s{2})");
