@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "game/player/Movement.h"
+#include "game/run/RunSettings.h"
 #include "game/settings/ControlsPanel.h"
 #include "game/settings/PlayerSettings.h"
 #include "support/TestWorld.h"
@@ -277,6 +278,20 @@ TEST(PlayerSettings, ArrowsMoveAFocusedSliderAndTheLevelFollows)
     EXPECT_NEAR(w.find("/Canvas/SettingsPanel/Box/MasterSlider")->getComponent<eng::Slider>()->value(), 1.0f,
                 1e-6)
         << "only the focused slider moves";
+}
+
+// The run aids read their switches from the settings when a scene starts.
+TEST(PlayerSettings, TheRunAidsFollowTheirToggles)
+{
+    test::TestWorld w;
+    eng::SettingsStore* s = game::Settings::store(w.scene());
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(game::ghostRunDefault(w.scene()));
+    EXPECT_FALSE(game::chargePipsDefault(w.scene()));
+    game::Settings::set(*s, "GhostRun", 0);
+    game::Settings::set(*s, "ChargePips", 1);
+    EXPECT_FALSE(game::ghostRunDefault(w.scene()));
+    EXPECT_TRUE(game::chargePipsDefault(w.scene()));
 }
 
 TEST(PauseKey, StartOrPOpensThePausePanelAndClosesItAgain)
