@@ -5,10 +5,18 @@
 #include "engine/core/StaticState.h"
 #include "game/ads/ADSmanager.h"
 #include "game/audio/PlayMusic.h"
+#include "game/audio/SceneryEvents.h"
 #include "game/audio/SoundCatalogue.h"
 #include "game/audio/SoundScript.h"
+#include "game/boss/BossCrystalCharge.h"
+#include "game/boss/CatHeroScript.h"
+#include "game/audio/WaveSound.h"
 #include "game/boss/CatMov.h"
 #include "game/boss/OpenBossRoom.h"
+#include "game/boss/PawEvents.h"
+#include "game/boss/PawScript.h"
+#include "game/boss/SoundInAnimator.h"
+#include "game/boss/VideoCatSounds.h"
 #include "game/enemies/Bats.h"
 #include "game/enemies/EyeRotate.h"
 #include "game/enemies/OrCat.h"
@@ -31,9 +39,11 @@
 #include "game/player/TouchControls.h"
 #include "game/player/WalkingSound.h"
 #include "game/props/DelayedBreak.h"
+#include "game/props/FireGlow.h"
 #include "game/props/InstantBreak.h"
 #include "game/props/MovingPlatform.h"
 #include "game/props/SlidingScenery.h"
+#include "game/props/Spinners.h"
 #include "game/props/SwingAndShake.h"
 #include "game/props/WaterForces.h"
 #include "game/props/WateringCan.h"
@@ -42,8 +52,13 @@
 #include "game/settings/PlayerSettings.h"
 #include "game/story/DialogueManager.h"
 #include "game/story/DialogueTrigger.h"
+#include "game/story/IceBlock.h"
+#include "game/story/ImpettaShow.h"
+#include "game/story/LeverAndCage.h"
+#include "game/story/MageFlower.h"
 #include "game/story/PortraitCharacter.h"
 #include "game/story/ShowButton.h"
+#include "game/story/Stranger.h"
 #include "game/story/TalkScript.h"
 #include "game/world/AutoPause.h"
 #include "game/world/BoundaryManager.h"
@@ -109,6 +124,15 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<RezzettaScript>();
     types.add<RealRezettaDialogue>();
     types.add<ShowButton>();
+    types.add<IceBlock>();
+    types.add<LevelArmScript>();
+    types.add<CageScript>();
+    types.add<AstralFreeCage>();
+    types.add<StrangerStuck>();
+    types.add<WorkingStranger>();
+    types.add<GoldenFlower>();
+    types.add<MageHouse>();
+    types.add<ImpettaShow>();
     types.add<Shooting>();
     types.add<ShootingV2>();
     types.add<ShootScript>();
@@ -128,6 +152,12 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<CameraShake>();
     types.add<OpenBossRoom>();
     types.add<CatMov>();
+    types.add<CatHeroScript>();
+    types.add<BossCrystalCharge>();
+    types.add<PawScript>();
+    types.add<PawEvents>();
+    types.add<SoundInAnimator>();
+    types.add<VideoCatSounds>();
     types.add<MovingPlatform>();
     types.add<BasicMovPlatform>();
     types.add<PlatformParent>();
@@ -144,6 +174,16 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<ChandelierTrigger>();
     types.add<PlayerTriggerAnim>();
     types.add<GrassAnimate>();
+    types.add<RotateObject>();
+    types.add<RotateScript>();
+    types.add<RotateObjectTo>();
+    types.add<FireGlowScipt>();
+    types.add<PointLightScript>();
+    types.add<Explodion>();
+    types.add<FlexSound>();
+    types.add<ChainsMoveSound>();
+    types.add<EventForTree>();
+    types.add<WaveSound>();
     registerRunTypes(types);
 }
 

@@ -110,6 +110,46 @@ world_top)
   tail -n 1 "$work/six.jsonl" | grep -q '"/BossBlock.position":\[0.0,' || fail "six: the block did not arrive: $(tail -n 1 "$work/six.jsonl")"
   tail -n 1 "$work/five.jsonl" | grep -q '"/BossBlock.position":\[-24.2' || fail "five: the block moved: $(tail -n 1 "$work/five.jsonl")"
   ;;
+world_lair_fight)
+  # All six crystals, the block slides in under the pedestal, and at frame 450 the hero stands at the
+  # lair's entrance; from there the scripted fight (its frames count from the arrival) ends with
+  # the keeper beaten, achievement 9 and the final statistics after the power-up crystal.
+  arrival=450
+  { sed -n '1,/set \/Player.position -3 534.2/p' "$src/tests/scenarios/world_top_six_crystals.script"
+    grep -v '^#' "$src/tests/scenarios/world_lair_fight.script" | awk -v at=$arrival 'NF { $1 = $1 + at; print }'
+  } > "$work/fight.script"
+  lair=/BossBlock/Room39/Platforms
+  "$game" --headless --scene world --frames 4700 --dt 0.02 --ads never --data-dir "$work/d" --input "$work/fight.script" \
+    --watch "/BossBlock.position,$lair/CatBoss:CatHeroScript.dead,$lair/BossRoomV2/Arena/PowerUpCrystal.active,/Canvas/FinalStats.active,pref.int.Achievement9" \
+    --trace "$work/t.jsonl" || fail "exited $?"
+  last=$(tail -n 1 "$work/t.jsonl")
+  echo "$last" | grep -q '"/BossBlock.position":\[0.0,' || fail "the block is not in place: $last"
+  echo "$last" | grep -q 'CatHeroScript.dead":true' || fail "the keeper still stands: $last"
+  echo "$last" | grep -q '"pref.int.Achievement9":1' || fail "no achievement 9: $last"
+  echo "$last" | grep -q '"/Canvas/FinalStats.active":true' || fail "no final statistics: $last"
+  crystal=$(grep -n 'PowerUpCrystal.active":true' "$work/t.jsonl" | head -n 1 | cut -d: -f1)
+  stats=$(grep -n '"/Canvas/FinalStats.active":true' "$work/t.jsonl" | head -n 1 | cut -d: -f1)
+  [ -n "$crystal" ] && [ "$crystal" -lt "$stats" ] || fail "the statistics came before the power-up crystal (frames $crystal, $stats)"
+  ;;
+world_whole_game)
+  # The whole game: the route solver climbs from the start with every crystal into the lair, and the
+  # scripted fight, shifted to the route's arrival frame, ends it in the final statistics.
+  solver=$(dirname "$game")/emberleap_routesolver
+  "$solver" --scene world --from start --to-top --crystals --jobs 2 --script "$work/route.script" > "$work/solve.txt" ||
+    fail "the solver exited $?: $(tail -n 2 "$work/solve.txt")"
+  arrival=$(awk '$2 == "quit" { print $1 }' "$work/route.script")
+  [ -n "$arrival" ] || fail "the route has no end frame"
+  { grep -v ' quit$' "$work/route.script"
+    grep -v '^#' "$src/tests/scenarios/world_lair_fight.script" | awk -v at="$arrival" 'NF { $1 = $1 + at; print }'
+  } > "$work/game.script"
+  lair=/BossBlock/Room39/Platforms
+  "$game" --headless --scene world --frames $((arrival + 4300)) --dt 0.02 --ads never --data-dir "$work/d" \
+    --input "$work/game.script" --watch "$lair/CatBoss:CatHeroScript.dead,/Canvas/FinalStats.active,pref.int.Achievement9" \
+    --trace "$work/t.jsonl" || fail "exited $?"
+  last=$(tail -n 1 "$work/t.jsonl")
+  echo "$last" | grep -q 'CatHeroScript.dead":true' || fail "the keeper still stands: $last"
+  echo "$last" | grep -q '"/Canvas/FinalStats.active":true' || fail "no final statistics: $last"
+  ;;
 testroom_drop)
   # A long drop: a hard landing stuns for 0.5 s and counts one fail.
   "$game" --headless --scene testroom --frames 300 --dt 0.02 --data-dir "$work/d" \
@@ -321,6 +361,138 @@ world_enemies)
   sed -n '402,$p' "$work/bats.jsonl" | grep -q '"/BatBullet.active":true' && fail "the head shot after the shooting bat died"
   tail -n 1 "$work/bats.jsonl" | grep -q '"/World/Room12/Platforms/BatSide/Bat.active":null,"frame":900,"pref.int.Achievement1":1' \
     || fail "the shooting bat did not die: $(tail -n 1 "$work/bats.jsonl")"
+  ;;
+world_rescues)
+  # Each rescue in the world sets its key and its achievement, and the next start shows the rescued
+  # state: the ice block gone and the companion there, the dropped cage and the freed companion, the
+  # stranger at work, the mage at home; the visitor comes only with all six crystals.
+  play() { # script, data folder, frames, watch, trace
+    "$game" --headless --scene world --frames "$3" --dt 0.02 --ads never --data-dir "$work/$2" \
+      --input "$1" --watch "$4" --trace "$work/$2-$5" >/dev/null || fail "$2-$5: exited $?"
+  }
+  restart() { # data folder, watch
+    "$game" --headless --scene world --frames 3 --dt 0.02 --ads never --data-dir "$work/$1" \
+      --watch "$2" --trace "$work/$1-restart.jsonl" >/dev/null || fail "$1 restart: exited $?"
+  }
+  # value FILE LINE KEY: the watched value on a trace line ("last" for the last one), as JSON with
+  # numbers to two decimals.
+  value() {
+    python3 -c 'import json,sys
+lines=open(sys.argv[1]).read().splitlines()
+line=lines[-1] if sys.argv[2]=="last" else lines[int(sys.argv[2])-1]
+r=lambda v: [r(x) for x in v] if isinstance(v,list) else round(v,2)+0.0 if isinstance(v,float) else v
+print(json.dumps(r(json.loads(line).get(sys.argv[3]))))' "$@"
+  }
+  expect() { # FILE LINE KEY WANT
+    got=$(value "$1" "$2" "$3"); [ "$got" = "$4" ] || fail "$(basename "$1") line $2: $3 is $got, expected $4"
+  }
+  sc=$src/tests/scenarios
+  r28=/World/Room28/Platforms
+  play "$sc/world_rescue_ice.script" ice 800 \
+    "$r28/RezzettaIceBlock.active,$r28/RezzettaIceBlock.position,$r28/Rezzetta.active,pref.int.RezzettaFree,pref.int.Achievement5,pref.int.RezettaCompleted" run.jsonl
+  expect "$work/ice-run.jsonl" 140 pref.int.RezzettaFree 0
+  expect "$work/ice-run.jsonl" 140 "$r28/RezzettaIceBlock.position" "[-7.15, 399.48, 0.0]"
+  expect "$work/ice-run.jsonl" last pref.int.RezzettaFree 1
+  expect "$work/ice-run.jsonl" last pref.int.Achievement5 1
+  expect "$work/ice-run.jsonl" last pref.int.RezettaCompleted 1
+  restart ice "$r28/RezzettaIceBlock.active,$r28/Rezzetta.active"
+  expect "$work/ice-restart.jsonl" last "$r28/RezzettaIceBlock.active" false
+  expect "$work/ice-restart.jsonl" last "$r28/Rezzetta.active" true
+
+  r21=/World/Room21/Platforms r22=/World/Room22/Platforms
+  play "$sc/world_rescue_lever.script" lever 300 "$r21/LevelArm/Arm.position,$r21/AstralCage/Cage.position" run.jsonl
+  arm=$(value "$work/lever-run.jsonl" last "$r21/LevelArm/Arm.position")
+  cage=$(value "$work/lever-run.jsonl" last "$r21/AstralCage/Cage.position")
+  python3 -c "import sys;a,c=$arm,$cage;sys.exit(0 if 300.48-a[1]>0.9 and c[1]-301.58>2 else 1)" \
+    || fail "the arm did not carry the hero down or the cage did not climb: arm $arm, cage $cage"
+  play "$sc/world_rescue_broken_lever.script" broken 200 "pref.int.AstralFree,pref.int.Achievement2" run.jsonl
+  expect "$work/broken-run.jsonl" last pref.int.AstralFree 1
+  expect "$work/broken-run.jsonl" last pref.int.Achievement2 1
+  restart broken "$r21/AstralCage/Cage.active,$r21/AstralCage/Dropped.active,$r22/Astral.active"
+  expect "$work/broken-restart.jsonl" last "$r21/AstralCage/Cage.active" false
+  expect "$work/broken-restart.jsonl" last "$r21/AstralCage/Dropped.active" true
+  expect "$work/broken-restart.jsonl" last "$r22/Astral.active" true
+
+  r8=/World/Room8/Platforms r10=/World/Room10/Platforms
+  play "$sc/world_rescue_stranger.script" stranger 150 "$r8/StrangerStuck.active,pref.int.StrangerisFree,pref.int.Achievement3" run.jsonl
+  expect "$work/stranger-run.jsonl" last pref.int.StrangerisFree 1
+  expect "$work/stranger-run.jsonl" last pref.int.Achievement3 1
+  expect "$work/stranger-run.jsonl" last "$r8/StrangerStuck.active" false
+  restart stranger "$r8/StrangerStuck.active,$r10/WorkingStranger/Stranger.active,$r10/WorkingStranger/Planks.active"
+  expect "$work/stranger-restart.jsonl" last "$r8/StrangerStuck.active" false
+  expect "$work/stranger-restart.jsonl" last "$r10/WorkingStranger/Stranger.active" true
+  expect "$work/stranger-restart.jsonl" last "$r10/WorkingStranger/Planks.active" true
+
+  # The death screen's reset reloads the world in the same run: the key holds there too.
+  play "$sc/world_rescue_stranger_reset.script" reset 300 "$r8/StrangerStuck.active,$r10/WorkingStranger/Stranger.active" run.jsonl
+  expect "$work/reset-run.jsonl" 99 "$r10/WorkingStranger/Stranger.active" false
+  expect "$work/reset-run.jsonl" last "$r8/StrangerStuck.active" false
+  expect "$work/reset-run.jsonl" last "$r10/WorkingStranger/Stranger.active" true
+
+  r7=/World/Room7/Platforms r9=/World/Room9/Platforms
+  play "$sc/world_rescue_mage.script" mage 500 "$r9/GoldenFlower.active,pref.int.MageFlower,pref.int.Achievement6" run.jsonl
+  expect "$work/mage-run.jsonl" 20 pref.int.MageFlower 1
+  expect "$work/mage-run.jsonl" last pref.int.MageFlower 2
+  expect "$work/mage-run.jsonl" last pref.int.Achievement6 1
+  expect "$work/mage-run.jsonl" last "$r9/GoldenFlower.active" false
+  restart mage "$r9/GoldenFlower.active,$r7/MageHouse/Mage.active,$r7/MageHouse/Flower.active"
+  expect "$work/mage-restart.jsonl" last "$r9/GoldenFlower.active" false
+  expect "$work/mage-restart.jsonl" last "$r7/MageHouse/Mage.active" true
+  expect "$work/mage-restart.jsonl" last "$r7/MageHouse/Flower.active" true
+
+  r37=/World/Room37/Platforms
+  for n in 5 6; do
+    { for i in $(seq 1 "$n"); do echo "1 pref.int Crystal_$i 1"; done; cat "$sc/world_rescue_visitor.script"; } > "$work/visitor$n.script"
+    play "$work/visitor$n.script" visitor$n 60 "$r37/Impetta.active,$r37/ImpettaShow/NoCrystals.active,pref.int.ImpettaCompleted" run.jsonl
+  done
+  expect "$work/visitor5-run.jsonl" last "$r37/Impetta.active" false
+  expect "$work/visitor5-run.jsonl" last "$r37/ImpettaShow/NoCrystals.active" true
+  expect "$work/visitor6-run.jsonl" last "$r37/Impetta.active" true
+  expect "$work/visitor6-run.jsonl" last "$r37/ImpettaShow/NoCrystals.active" false
+  # She talks once she is there, and only then.
+  expect "$work/visitor5-run.jsonl" last pref.int.ImpettaCompleted 0
+  expect "$work/visitor6-run.jsonl" last pref.int.ImpettaCompleted 1
+  ;;
+world_props)
+  # Room 9: the hero rides the moving plank from one marker to the other and back without sliding off;
+  # room 17: a breaking plank drops the hero within 1 s of the landing; room 14: the waterfall pushes a
+  # falling hero down faster than the same drop beside it.
+  prop() { # script, frames, watch, trace
+    "$game" --headless --scene world --frames "$2" --dt 0.02 --ads never --data-dir "$work/${4%.jsonl}" \
+      --input "$src/tests/scenarios/$1" --watch "$3" --trace "$work/$4" >/dev/null || fail "$4: exited $?"
+  }
+  plank=/World/Room9/Platforms/MovingPlatform_Village/Plank
+  prop world_ride_plank.script 620 "/Player.position,$plank.position" ride.jsonl
+  python3 - "$work/ride.jsonl" "$plank.position" <<'PY' || fail "the ride: see above"
+import json, sys
+rows = [json.loads(l) for l in open(sys.argv[1])][40:]  # landed by frame 40
+hero = [r["/Player.position"] for r in rows]
+plank = [r[sys.argv[2]] for r in rows]
+dx = [h[0] - p[0] for h, p in zip(hero, plank)]
+dy = [h[1] - p[1] for h, p in zip(hero, plank)]
+xs = [p[0] for p in plank]
+ok = max(dx) - min(dx) < 0.05 and max(dy) - min(dy) < 0.05 and 0.2 < dy[0] < 0.45
+end = next((i for i, x in enumerate(xs) if x < 1.7), None)  # at the end marker
+back = end is not None and max(xs[end:]) > 3.8               # and back at the first
+if not (ok and back):
+    print(f"hero off the plank by x {min(dx):.3f}..{max(dx):.3f}, y {min(dy):.3f}..{max(dy):.3f}; plank x {min(xs):.2f}..{max(xs):.2f}")
+sys.exit(0 if ok else 1)
+PY
+  prop world_breaking_plank.script 120 "/Player.position" plank.jsonl
+  python3 - "$work/plank.jsonl" <<'PY' || fail "the breaking plank: see above"
+import json, sys
+ys = [json.loads(l)["/Player.position"][1] for l in open(sys.argv[1])]
+landed = next((i for i in range(3, len(ys)) if abs(ys[i] - 239.98) < 0.02), None)
+dropped = next((i for i in range(landed or 0, len(ys)) if ys[i] < 239.96), None) if landed else None  # giving way
+if landed is None or dropped is None or dropped - landed > 50 or ys[-1] > 238:  # and falls through
+    print(f"landed at frame {landed}, dropped at frame {dropped}")
+    sys.exit(1)
+PY
+  prop world_waterfall_in.script 25 "/Player.position" fall_in.jsonl
+  prop world_waterfall_out.script 25 "/Player.position" fall_out.jsonl
+  fell() { tail -n 1 "$work/$1" | sed -n 's|.*"/Player.position":\[[^,]*,\([-0-9.e]*\),.*|\1|p'; }
+  awk -v a="$(fell fall_in.jsonl)" -v b="$(fell fall_out.jsonl)" 'BEGIN { exit !(203 - a > (203 - b) * 1.3) }' ||
+    fail "the waterfall did not push the hero down: $(fell fall_in.jsonl) in it, $(fell fall_out.jsonl) beside it"
   ;;
 testworld_climb_twice)
   # The test world climbed twice, the second time 3 s faster (the same climb, started at once): the

@@ -11,7 +11,10 @@
 #include "game/world/ProgressKeys.h"
 #include "support/TestWorld.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -175,7 +178,15 @@ TEST_F(Achievements, ChoosingPutsHatKOnTheHeroAndClearingTakesItOff)
 // Every scene with the hero starts it bare: a hat is worn only once the player chooses one.
 TEST(HatChooser, TheHeroStartsWithoutAHatInEveryScene)
 {
-    for (const char* scene : {"world", "testroom", "testworld", "props"}) {
+    std::vector<std::string> scenes;
+    for (const auto& f : std::filesystem::directory_iterator(EMBERLEAP_SOURCE_DIR "/assets/scenes")) {
+        std::ifstream in(f.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (text.find("prefabs/hero.json") != std::string::npos)
+            scenes.push_back(f.path().stem().string());
+    }
+    EXPECT_GE(scenes.size(), 4u);
+    for (const std::string& scene : scenes) {
         SCOPED_TRACE(scene);
         test::TestWorld w;
         std::string error;
