@@ -1,6 +1,7 @@
 // The desktop entry point: the command line, the engine, a window (or none) and the frame loop, for
-// the app AppSetup.h names.
+// the app AppSetup.h names. The window keeps its size and full-screen state in the player's settings.
 #include "app/AppSetup.h"
+#include "app/Help.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/runtime/Bench.h"
@@ -12,6 +13,9 @@
 #include "engine/runtime/Replay.h"
 #include "engine/runtime/Trace.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -22,6 +26,13 @@ namespace {
 constexpr int kExitBadCommandLine = 2;
 constexpr int kExitBadAsset = 3;
 constexpr int kExitProgressNotSaved = 4;
+
+// The settings of the window (the game's own settings table names them too: game/settings).
+constexpr const char* kWidth = "Window.Width";
+constexpr const char* kHeight = "Window.Height";
+constexpr const char* kFullscreen = "Fullscreen";
+// The window's class, which the .desktop file's StartupWMClass matches.
+constexpr const char* kWindowClass = "emberleap";
 
 // Real time between frames when no window paces the loop.
 class RealClock {
@@ -42,6 +53,11 @@ private:
 
 int main(int argc, char** argv)
 {
+    // The launcher entry finds the window by its class.
+    SDL_SetHint("SDL_VIDEO_X11_WMCLASS", kWindowClass);
+    SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass);
+    // A phone may be held either way; the screen fitting frames the rooms in both.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight Portrait PortraitUpsideDown");
     std::string error;
     std::optional<eng::Options> opts = eng::parseCommandLine(argc, argv, error);
     if (!opts) {
@@ -49,11 +65,11 @@ int main(int argc, char** argv)
         return kExitBadCommandLine;
     }
     if (opts->help) {
-        std::fputs(eng::commandLineHelp(), stdout);
+        std::fputs(app::helpText(), stdout);
         return 0;
     }
     if (opts->version) {
-        std::printf("%s\n", eng::commandLineVersion());
+        std::printf("%s\n", app::versionLine());
         return 0;
     }
 
@@ -101,7 +117,7 @@ int main(int argc, char** argv)
     }
 
     eng::EngineConfig config;
-    config.assetDir = eng::assetDir();
+    config.assetDir = eng::assetDir(EMBERLEAP_INSTALLED_ASSETS);
     config.dataDir =
         opts->dataDir.empty() ? eng::defaultDataDir(app::kAppName) : std::filesystem::path(opts->dataDir);
     config.language = opts->lang;
@@ -119,6 +135,17 @@ int main(int argc, char** argv)
     if (!engine.init(app::registerAppTypes, error)) {
         std::fprintf(stderr, "emberleap: %s\n", error.c_str());
         return kExitBadAsset;
+    }
+    // The window as the player left it, unless the command line says otherwise (a headless run keeps
+    // its screen as given, so that runs repeat).
+    eng::SettingsStore& settings = engine.settings();
+    if (!opts->headless) {
+        const bool full = opts->fullscreen || settings.getInt(kFullscreen) != 0;
+        if (!opts->windowGiven && settings.hasKey(kWidth) && settings.hasKey(kHeight))
+            engine.setWindow(std::clamp(settings.getInt(kWidth), 64, 16384),
+                             std::clamp(settings.getInt(kHeight), 64, 16384), full);
+        else
+            engine.setWindow(config.windowWidth, config.windowHeight, full);
     }
 
     eng::ReplayRecorder recorder;
@@ -199,6 +226,15 @@ int main(int argc, char** argv)
         trace.writeFrame(engine.scene());
         if (script.quitRequested() || engine.platform().quitRequested())
             break;
+    }
+    if (frontend) {
+        // A window's size is kept only when it is one (not full screen).
+        const bool full = engine.platform().fullscreen();
+        settings.setInt(kFullscreen, full ? 1 : 0);
+        if (!full) {
+            settings.setInt(kWidth, engine.platform().screenWidth());
+            settings.setInt(kHeight, engine.platform().screenHeight());
+        }
     }
     if (!recorder.finish(ran, error)) {
         std::fprintf(stderr, "emberleap: --record %s\n", error.c_str());

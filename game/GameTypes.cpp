@@ -32,6 +32,7 @@
 #include "game/menu/HatChoose.h"
 #include "game/menu/MenuFocus.h"
 #include "game/menu/MenuManager.h"
+#include "game/menu/PauseKey.h"
 #include "game/menu/ShowAchievement.h"
 #include "game/menu/TextLang.h"
 #include "game/menu/TextLanguageChanger.h"
@@ -52,6 +53,8 @@
 #include "game/props/WaterForces.h"
 #include "game/props/WateringCan.h"
 #include "game/run/RunTypes.h"
+#include "game/settings/ControlsPanel.h"
+#include "game/settings/PlayerSettings.h"
 #include "game/story/DialogueManager.h"
 #include "game/story/DialogueTrigger.h"
 #include "game/story/IceBlock.h"
@@ -116,6 +119,9 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<TextLanguageChanger>();
     types.add<MenuManager>();
     types.add<MenuFocus>();
+    types.add<PauseKey>();
+    types.add<PlayerSettings>();
+    types.add<ControlsPanel>();
     types.add<DialogueManager>();
     types.add<DialogueTrigger>();
     types.add<TalkScript>();

@@ -1,5 +1,6 @@
 #include "engine/assets/TiledMap.h"
 
+#include "engine/assets/detail/TiledInflate.h"
 #include "engine/core/Codec.h"
 
 #include <algorithm>
@@ -69,7 +70,7 @@ public:
         if (!positiveInt(j, "width", m.width, "") || !positiveInt(j, "height", m.height, "") ||
             !positiveInt(j, "tilewidth", m.tileWidth, "") || !positiveInt(j, "tileheight", m.tileHeight, ""))
             return false;
-        if (!properties(j, m.properties, ""))
+        if (!properties(j, m.properties, "") || !string(j, "backgroundcolor", m.backgroundColor, ""))
             return false;
         if (auto ts = j.find("tilesets"); ts != j.end()) {
             if (!ts->is_array())
@@ -236,13 +237,35 @@ private:
             tile.width = set.tileWidth;
             tile.height = set.tileHeight;
             if (!integer(t, "imagewidth", tile.width, tileWhere) ||
-                !integer(t, "imageheight", tile.height, tileWhere))
+                !integer(t, "imageheight", tile.height, tileWhere) || !animation(t, tile, tileWhere))
                 return false;
             set.tiles.push_back(std::move(tile));
             set.tileCount = std::max(set.tileCount, set.tiles.back().id + 1);
         }
         std::sort(set.tiles.begin(), set.tiles.end(),
                   [](const TiledTile& a, const TiledTile& b) { return a.id < b.id; });
+        return true;
+    }
+
+    // "animation": [{ "tileid", "duration" (ms) }, ...]
+    bool animation(const Json& t, TiledTile& tile, const std::string& where)
+    {
+        auto it = t.find("animation");
+        if (it == t.end())
+            return true;
+        if (!it->is_array())
+            return fail(where, "animation: expected an array of frames, got " + detail::describeJson(*it));
+        for (const Json& f : *it) {
+            TiledFrame frame;
+            frame.tileId = -1;
+            if (f.is_object() && (!integer(f, "tileid", frame.tileId, where) ||
+                                  !integer(f, "duration", frame.durationMs, where)))
+                return false;
+            if (frame.tileId < 0)
+                return fail(where, "animation: expected { \"tileid\", \"duration\" }, got " +
+                                       detail::describeJson(f));
+            tile.animation.push_back(frame);
+        }
         return true;
     }
 
@@ -308,10 +331,10 @@ private:
         std::string compression, encoding;
         if (!string(lj, "compression", compression, where) || !string(lj, "encoding", encoding, where))
             return false;
-        if (!compression.empty())
-            return fail(where,
-                        "compressed tile data (" + compression +
-                            ") is not read: set the map's tile layer format to CSV or Base64 (uncompressed)");
+        if (!compression.empty() && compression != "zlib" && compression != "gzip")
+            return fail(where, "tile data compressed with " + compression +
+                                   " is not read: set the map's tile layer format to CSV or Base64 "
+                                   "(uncompressed, zlib or gzip)");
         auto data = lj.find("data");
         if (data == lj.end())
             return fail(where, "no \"data\"");
@@ -334,6 +357,13 @@ private:
         std::vector<uint8_t> bytes;
         if (!decodeBase64(data->get_ref<const std::string&>(), bytes))
             return fail(where, "data: not valid Base64");
+        if (!compression.empty()) {
+            std::vector<uint8_t> packed;
+            packed.swap(bytes);
+            std::string why;
+            if (!detail::inflateTileData(packed, count * 4, bytes, why))
+                return fail(where, "data: " + compression + " data does not unpack (" + why + ")");
+        }
         if (bytes.size() != count * 4)
             return fail(where, "data holds " + std::to_string(bytes.size() / 4) + " cells: expected " +
                                    std::to_string(count));

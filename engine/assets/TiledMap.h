@@ -6,8 +6,9 @@
 // Coordinates stay Tiled's: pixels from the map's top-left corner, y pointing down; rotations are
 // degrees clockwise. The class of an object or tile is read from "class" (Tiled 1.9) or "type"
 // (Tiled 1.8, and 1.10 onwards).
-// Refused with one line ("<map>: layer \"Ground\": ..."): infinite maps, orientations other than
-// orthogonal, compressed tile data (save tile layers as CSV or uncompressed Base64).
+// Tile layers are read as CSV and as Base64, uncompressed or compressed with zlib or gzip (Tiled's
+// default). Refused with one line ("<map>: layer \"Ground\": ..."): infinite maps, orientations other
+// than orthogonal, zstd-compressed tile data.
 #include "engine/assets/AssetDatabase.h"
 
 #include <cstdint>
@@ -38,12 +39,19 @@ struct TiledProperties {
     void overlay(const TiledProperties& other);
 };
 
-// A tile with data of its own (class, properties or an image).
+// One frame of an animated tile: a tile of the same tile set shown for `durationMs`.
+struct TiledFrame {
+    int tileId = 0;
+    int durationMs = 0;
+};
+
+// A tile with data of its own (class, properties, an image or an animation).
 struct TiledTile {
     int id = 0;
     std::string className;
     TiledProperties properties;
     int width = 0, height = 0; // pixels: an image-collection tile's image, else the tile set's tile size
+    std::vector<TiledFrame> animation; // empty: a still tile
 };
 
 struct TiledTileset {
@@ -98,6 +106,7 @@ struct TiledMap {
     std::string version;
     int width = 0, height = 0;         // cells
     int tileWidth = 0, tileHeight = 0; // pixels
+    std::string backgroundColor;       // "#AARRGGBB", "#RRGGBB" or "" (none set)
     TiledProperties properties;
     std::vector<TiledTileset> tilesets; // by first global id, ascending
     std::vector<TiledLayer> layers;     // bottom (drawn first) to top

@@ -1,11 +1,87 @@
 #include "engine/input/Input.h"
 
+#include <SDL_keyboard.h>
+#include <SDL_keycode.h>
 #include <cmath>
 
 namespace eng {
 
+std::array<std::array<int, Input::kBindingsPerKey>, size_t(Input::Key::Count)> Input::defaultBindings()
+{
+    std::array<std::array<int, kBindingsPerKey>, size_t(Key::Count)> b{};
+    b[size_t(Key::Left)] = {SDLK_LEFT, SDLK_a};
+    b[size_t(Key::Right)] = {SDLK_RIGHT, SDLK_d};
+    b[size_t(Key::Up)] = {SDLK_UP, SDLK_w};
+    b[size_t(Key::Down)] = {SDLK_DOWN, SDLK_s};
+    b[size_t(Key::Jump)] = {SDLK_SPACE, 0};
+    b[size_t(Key::Pause)] = {SDLK_p, 0};
+    return b;
+}
+
+int Input::defaultKeyBinding(Key k, int slot)
+{
+    static const auto defaults = defaultBindings();
+    if (size_t(k) >= size_t(Key::Count) || slot < 0 || slot >= kBindingsPerKey)
+        return 0;
+    return defaults[size_t(k)][size_t(slot)];
+}
+
+void Input::resetKeyBindings()
+{
+    bindings_ = defaultBindings();
+}
+
+int Input::keyBinding(Key k, int slot) const
+{
+    if (size_t(k) >= size_t(Key::Count) || slot < 0 || slot >= kBindingsPerKey)
+        return 0;
+    return bindings_[size_t(k)][size_t(slot)];
+}
+
+void Input::setKeyBinding(Key k, int slot, int keyCode)
+{
+    if (!isRemappable(k) || slot < 0 || slot >= kBindingsPerKey)
+        return;
+    if (keyCode == SDLK_ESCAPE || keyCode == SDLK_AC_BACK || keyCode == SDLK_RETURN ||
+        keyCode == SDLK_KP_ENTER)
+        return;
+    if (keyCode != 0)
+        for (auto& key : bindings_)
+            for (int& code : key)
+                if (code == keyCode)
+                    code = 0;
+    bindings_[size_t(k)][size_t(slot)] = keyCode;
+}
+
+Input::Key Input::keyForCode(int keyCode) const
+{
+    switch (keyCode) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+        return Key::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return Key::Submit;
+    default:
+        break;
+    }
+    if (keyCode == 0)
+        return Key::Count;
+    for (size_t k = 0; k < bindings_.size(); ++k)
+        for (int code : bindings_[k])
+            if (code == keyCode)
+                return Key(k);
+    return Key::Count;
+}
+
+std::string Input::keyName(int keyCode)
+{
+    return keyCode == 0 ? std::string() : std::string(SDL_GetKeyName(SDL_Keycode(keyCode)));
+}
+
 void Input::beginFrame()
 {
+    keyCodeDown_ = 0;
     down_.fill(false);
     up_.fill(false);
 }

@@ -6,14 +6,20 @@
 #include "engine/core/Math.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace eng {
 
 class Input {
 public:
-    // The logical keys that scripts and the keyboard drive. Submit (Enter) presses a focused menu control.
-    enum class Key { Left, Right, Up, Down, Jump, Escape, Submit, Count };
+    // The logical keys that scripts and the keyboard drive. Submit (Enter) presses a focused menu control;
+    // Pause (P, the gamepad's Start) opens the pause panel.
+    enum class Key { Left, Right, Up, Down, Jump, Escape, Submit, Pause, Count };
+    // Keyboard keys (SDL key codes) bound to a logical key: two each, 0 for none. Escape (and Android's
+    // back) and Enter are fixed so that no binding can lock the player out of the menus.
+    static constexpr int kBindingsPerKey = 2;
+    static bool isRemappable(Key k) { return k != Key::Escape && k != Key::Submit && k != Key::Count; }
     // Units per second at which a key-driven axis moves toward its target and back to 0.
     static constexpr float kKeyAxisSpeed = 3.0f;
 
@@ -33,6 +39,22 @@ public:
     bool keyHeld(Key k) const { return held_[size_t(k)]; }
     bool keyDown(Key k) const { return down_[size_t(k)]; }
     bool keyUp(Key k) const { return up_[size_t(k)]; }
+
+    // The key code in a binding slot (0: none), and setting it; a code bound elsewhere is taken from
+    // there, so one key drives one logical key. Fixed keys and bad slots are ignored.
+    int keyBinding(Key k, int slot) const;
+    void setKeyBinding(Key k, int slot, int keyCode);
+    // The default bindings: arrows and W A S D, Space, P.
+    void resetKeyBindings();
+    static int defaultKeyBinding(Key k, int slot);
+    // The logical key a keyboard key drives now, or Key::Count.
+    Key keyForCode(int keyCode) const;
+
+    // The keyboard key that went down this frame, bound or not (0: none): what a controls panel binds.
+    int keyCodeDown() const { return keyCodeDown_; }
+    void noteKeyCodeDown(int keyCode) { keyCodeDown_ = keyCode; }
+    // A key's name as the keyboard prints it ("Left", "Space", "J"); "" for none.
+    static std::string keyName(int keyCode);
 
     // Feeding, between frames.
     void beginFrame();
@@ -56,10 +78,13 @@ private:
     static float smooth(float value, float target, float dt);
     float keyAxis(Key negative, Key positive) const;
 
+    std::array<std::array<int, kBindingsPerKey>, size_t(Key::Count)> bindings_ = defaultBindings();
+    static std::array<std::array<int, kBindingsPerKey>, size_t(Key::Count)> defaultBindings();
     std::array<std::array<bool, kSources>, size_t(Key::Count)> sources_{};
     std::array<bool, size_t(Key::Count)> held_{};
     std::array<bool, size_t(Key::Count)> down_{};
     std::array<bool, size_t(Key::Count)> up_{};
+    int keyCodeDown_ = 0;
     float horizontal_ = 0;
     float vertical_ = 0;
     Vec2 stick_{0, 0};

@@ -31,44 +31,26 @@ void SdlInput::setScreen(int drawableW, int drawableH, int windowW, int windowH)
 
 Input::Key SdlInput::keyFor(SDL_Keycode key)
 {
-    switch (key) {
-    case SDLK_LEFT:
-    case SDLK_a:
-        return Input::Key::Left;
-    case SDLK_RIGHT:
-    case SDLK_d:
-        return Input::Key::Right;
-    case SDLK_UP:
-    case SDLK_w:
-        return Input::Key::Up;
-    case SDLK_DOWN:
-    case SDLK_s:
-        return Input::Key::Down;
-    case SDLK_SPACE:
-        return Input::Key::Jump;
-    case SDLK_ESCAPE:
-    case SDLK_AC_BACK:
-        return Input::Key::Escape;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return Input::Key::Submit;
-    default:
-        return Input::Key::Count;
-    }
+    static const Input defaults;
+    return defaults.keyForCode(int(key));
 }
 
 void SdlInput::setPhysicalKey(SDL_Keycode key, bool down, Input& input)
 {
-    Input::Key k = keyFor(key);
-    if (k == Input::Key::Count)
-        return;
-    auto it = std::find(keysDown_.begin(), keysDown_.end(), key);
-    bool wasDown = it != keysDown_.end();
+    auto it =
+        std::find_if(keysDown_.begin(), keysDown_.end(), [&](const HeldKey& h) { return h.code == key; });
+    const bool wasDown = it != keysDown_.end();
     if (down == wasDown)
+        return;
+    if (down)
+        input.noteKeyCodeDown(int(key));
+    // A key lets go of the logical key it pressed, even when the bindings changed meanwhile.
+    const Input::Key k = wasDown ? it->logical : input.keyForCode(int(key));
+    if (k == Input::Key::Count)
         return;
     int& count = keyCount_[size_t(k)];
     if (down) {
-        keysDown_.push_back(key);
+        keysDown_.push_back(HeldKey{key, k});
         ++count;
     } else {
         keysDown_.erase(it);
@@ -196,7 +178,7 @@ bool SdlInput::handle(const SDL_Event& e, Input& input)
 void SdlInput::updatePads(Input& input)
 {
     Vec2 best(0, 0);
-    bool jump = false, back = false;
+    bool jump = false, back = false, start = false;
     for (const Pad& p : pads_) {
         SDL_GameController* c = p.controller;
         Vec2 v(float(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX)) / 32767.0f,
@@ -219,16 +201,18 @@ void SdlInput::updatePads(Input& input)
         jump = jump || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_A);
         back = back || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_B) ||
                SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_BACK);
+        start = start || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_START);
     }
     input.setStick(best);
     input.setPadJump(jump);
     input.setPadBack(back);
+    input.setKey(Input::Key::Pause, start, Input::kPadSource);
 }
 
 void SdlInput::releaseAll(Input& input)
 {
     while (!keysDown_.empty())
-        setPhysicalKey(keysDown_.back(), false, input);
+        setPhysicalKey(keysDown_.back().code, false, input);
     for (int i = 0; i < kMaxFingers; ++i)
         if (fingerUsed_[size_t(i)]) {
             fingerUsed_[size_t(i)] = false;

@@ -1,6 +1,7 @@
 #pragma once
 // Turns SDL events into the engine's input: keyboard keys, game controllers (hot-plugged), the
-// mouse and touch fingers (pointer events), Android's back key. Window and app events are the
+// mouse and touch fingers (pointer events), Android's back key. The gamepad's Start is the Pause key,
+// B and Back the back key. Window and app events are the
 // frontend's business. Owned by the frontend; needs SDL's video and game controller subsystems.
 #include "engine/input/Input.h"
 #include "engine/input/Pointer.h"
@@ -37,7 +38,8 @@ public:
     void clearPointerEvents() { pointers_.clear(); }
     int padCount() const { return int(pads_.size()); }
 
-    // Logical key of a keyboard key, or Key::Count when it means nothing to the game.
+    // Logical key of a keyboard key under the default bindings, or Key::Count when it means nothing to
+    // the game. Events go through the Input's own bindings (Input::keyForCode).
     static Input::Key keyFor(SDL_Keycode key);
 
 private:
@@ -54,7 +56,11 @@ private:
     std::vector<Pad> pads_;
     // Physical keys held per logical key (Left arrow and A both drive Left).
     std::array<int, size_t(Input::Key::Count)> keyCount_{};
-    std::vector<SDL_Keycode> keysDown_;
+    struct HeldKey {
+        SDL_Keycode code;
+        Input::Key logical;
+    };
+    std::vector<HeldKey> keysDown_;
     std::array<SDL_FingerID, kMaxFingers> fingers_{};
     std::array<bool, kMaxFingers> fingerUsed_{};
     bool mouseDown_ = false;

@@ -4,18 +4,20 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <string>
+#include <system_error>
+#include <vector>
 
 namespace eng {
 namespace {
 
+namespace fs = std::filesystem;
+
 // An SDL-allocated string as a path; frees it.
-std::filesystem::path takeSdlPath(char* s)
+fs::path takeSdlPath(char* s)
 {
-    std::filesystem::path p(s);
+    fs::path p(s);
     SDL_free(s);
     return p;
 }
@@ -26,34 +28,87 @@ const char* nonEmptyEnv(const char* name)
     return v && *v ? v : nullptr;
 }
 
-} // namespace
-
-std::filesystem::path defaultDataDir(const std::string& appName)
+bool isDir(const fs::path& p)
 {
-    if (char* pref = SDL_GetPrefPath(appName.c_str(), appName.c_str()))
-        return takeSdlPath(pref);
-    std::string why = SDL_GetError();
-    std::string folder = appName;
-    std::transform(folder.begin(), folder.end(), folder.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    std::filesystem::path dir;
-    if (const char* xdg = nonEmptyEnv("XDG_DATA_HOME"))
-        dir = std::filesystem::path(xdg) / folder;
-    else if (const char* home = nonEmptyEnv("HOME"))
-        dir = std::filesystem::path(home) / ".local" / "share" / folder;
-    else
-        dir = folder + "-data";
-    Log::info("no preference folder from the system (" + why + "); progress goes to " + dir.string());
-    return dir;
+    std::error_code ec;
+    return fs::is_directory(p, ec);
 }
 
-std::filesystem::path assetDir()
+} // namespace
+
+fs::path adoptOldDataDir(const fs::path& oldDir, const fs::path& newDir)
+{
+    std::error_code ec;
+    if (!fs::is_directory(oldDir, ec))
+        return newDir;
+    std::vector<fs::path> files;
+    for (fs::directory_iterator it(oldDir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec))
+            files.push_back(it->path().filename());
+    if (ec) {
+        Log::warning("cannot look into the old progress folder " + oldDir.string() + " (" + ec.message() +
+                     "): it stays where it is");
+        return newDir;
+    }
+    if (files.empty()) {
+        fs::remove(oldDir, ec); // only when empty
+        return newDir;
+    }
+    for (const fs::path& f : files)
+        if (fs::exists(newDir / f, ec)) {
+            // Both hold progress: the new folder is the one in use; the old one is left alone.
+            return newDir;
+        }
+    for (const fs::path& f : files) {
+        fs::rename(oldDir / f, newDir / f, ec);
+        if (ec) {
+            Log::warning("cannot move " + (oldDir / f).string() + " to " + newDir.string() + " (" +
+                         ec.message() + "): the progress stays in " + oldDir.string());
+            // Put back what moved, so the old folder stays whole.
+            for (const fs::path& back : files) {
+                if (back == f)
+                    break;
+                std::error_code ignored;
+                fs::rename(newDir / back, oldDir / back, ignored);
+            }
+            return oldDir;
+        }
+    }
+    fs::remove(oldDir, ec);
+    Log::info("progress moved from " + oldDir.string() + " to " + newDir.string());
+    return newDir;
+}
+
+fs::path defaultDataDir(const std::string& appName)
+{
+    // An empty organisation gives one folder named after the app.
+    if (char* pref = SDL_GetPrefPath("", appName.c_str())) {
+        fs::path dir = takeSdlPath(pref);
+        return adoptOldDataDir(dir / appName, dir);
+    }
+    std::string why = SDL_GetError();
+    fs::path dir;
+    if (const char* xdg = nonEmptyEnv("XDG_DATA_HOME"))
+        dir = fs::path(xdg) / appName;
+    else if (const char* home = nonEmptyEnv("HOME"))
+        dir = fs::path(home) / ".local" / "share" / appName;
+    else
+        dir = appName + "-data";
+    Log::info("no preference folder from the system (" + why + "); progress goes to " + dir.string());
+    return adoptOldDataDir(dir / appName, dir);
+}
+
+fs::path assetDir(const fs::path& installed)
 {
     if (const char* env = nonEmptyEnv("EMBERLEAP_ASSETS"))
         return env;
-    if (char* base = SDL_GetBasePath())
-        return takeSdlPath(base) / "assets";
-    return "assets";
+    char* base = SDL_GetBasePath();
+    if (!base)
+        return "assets";
+    const fs::path exe = takeSdlPath(base);
+    if (!isDir(exe / "assets") && !installed.empty() && isDir(exe / installed))
+        return exe / installed;
+    return exe / "assets";
 }
 
 } // namespace eng

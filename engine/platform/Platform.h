@@ -26,8 +26,14 @@ public:
         height_ = h;
     }
 
+    // Full screen as the player wants it: the window follows at its next frame (F11 and Alt+Enter
+    // change it too).
+    bool fullscreen() const { return fullscreen_; }
+    void setFullscreen(bool on) { fullscreen_ = on; }
+
 private:
     Language language_;
+    bool fullscreen_ = false;
     bool quitRequested_ = false;
     int width_ = 1280;
     int height_ = 720;

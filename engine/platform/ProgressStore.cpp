@@ -406,12 +406,14 @@ ProgressStore::~ProgressStore()
         flush();
 }
 
-bool ProgressStore::open(const std::filesystem::path& folder)
+bool ProgressStore::open(const std::filesystem::path& folder, std::string_view fileName,
+                         std::string_view noun)
 {
     if (isDirty())
         flush();
     folder_ = folder;
-    mainPath_ = folder / kFileName;
+    noun_ = noun;
+    mainPath_ = folder / fileName;
     tmpPath_ = mainPath_;
     tmpPath_ += ".tmp";
     bakPath_ = mainPath_;
@@ -425,8 +427,8 @@ bool ProgressStore::open(const std::filesystem::path& folder)
 
     std::string why;
     if (!ensureFolder(why)) {
-        Log::warning("cannot use the progress folder " + folder_.string() + " (" + why +
-                     "); progress is kept in memory until it can be saved");
+        Log::warning("cannot use the " + noun_ + " folder " + folder_.string() + " (" + why + "); " + noun_ +
+                     " is kept in memory until it can be saved");
         persistFailing_ = true;
         return false;
     }
@@ -476,8 +478,8 @@ bool ProgressStore::loadInto(Map& out)
     ReadResult main = readFile(*files_, mainPath_, text, reason);
     if (main == ReadResult::Unreadable) {
         if (!quiet)
-            Log::warning("cannot read the progress file " + mainName + " (" + reason +
-                         "); left it untouched, keeping progress in memory and trying again");
+            Log::warning("cannot read the " + noun_ + " file " + mainName + " (" + reason +
+                         "); left it untouched, keeping " + noun_ + " in memory and trying again");
         return false;
     }
     if (main == ReadResult::Read && parseText(text, out, reason)) {
@@ -488,7 +490,7 @@ bool ProgressStore::loadInto(Map& out)
     std::string prefix;
     if (main == ReadResult::Read) {
         fs::path aside;
-        prefix = "progress file " + mainName + " is damaged (" + reason + "); ";
+        prefix = noun_ + " file " + mainName + " is damaged (" + reason + "); ";
         if (moveAside(*files_, mainPath_, aside, error)) {
             prefix += "kept it as " + aside.filename().string() + "; ";
         } else {
@@ -496,37 +498,37 @@ bool ProgressStore::loadInto(Map& out)
             damagedMainLeft_ = true;
         }
     } else {
-        prefix = "progress file " + mainName + " is missing; ";
+        prefix = noun_ + " file " + mainName + " is missing; ";
     }
 
     ReadResult bak = readFile(*files_, bakPath_, text, reason);
     if (bak == ReadResult::Unreadable) {
         if (!quiet)
             Log::warning(prefix + "cannot read the backup " + bakName + " (" + reason +
-                         "); left it untouched, keeping progress in memory and trying again");
+                         "); left it untouched, keeping " + noun_ + " in memory and trying again");
         return false;
     }
     if (bak == ReadResult::Read && parseText(text, out, reason)) {
-        Log::warning(prefix + "restored progress from the backup " + bakPath_.filename().string());
+        Log::warning(prefix + "restored " + noun_ + " from the backup " + bakPath_.filename().string());
         dirty_ = true; // rewrite the main file at the next flush
         return true;
     }
     if (bak == ReadResult::Missing) {
         if (main != ReadResult::Missing)
-            Log::warning(prefix + "there is no backup; starting with empty progress");
+            Log::warning(prefix + "there is no backup; starting with empty " + noun_);
         return true;
     }
     if (main != ReadResult::Missing)
         Log::warning(prefix + "trying the backup");
     fs::path aside;
-    std::string line = "backup progress file " + bakName + " is damaged (" + reason + "); ";
+    std::string line = "backup " + noun_ + " file " + bakName + " is damaged (" + reason + "); ";
     if (moveAside(*files_, bakPath_, aside, error)) {
         line += "kept it as " + aside.filename().string() + "; ";
     } else {
         line += "could not move it aside (" + errorText(error) + "), left it in place; ";
         damagedBakLeft_ = true;
     }
-    Log::warning(line + "starting with empty progress");
+    Log::warning(line + "starting with empty " + noun_);
     return true;
 }
 
@@ -557,7 +559,7 @@ bool ProgressStore::flush()
     if (!persist())
         return false;
     if (persistFailing_) {
-        Log::info("progress is saved to " + folder_.string() + " again");
+        Log::info(noun_ + " is saved to " + folder_.string() + " again");
         persistFailing_ = false;
     }
     return true;
@@ -605,7 +607,8 @@ bool ProgressStore::persist()
         files_->unlink(tmpPath_.c_str());
         if (files_->unlink(bakPath_.c_str()) == 0) {
             if (!backupGivenUp_)
-                Log::warning("the disk is nearly full: dropped the older progress backup to save progress");
+                Log::warning("the disk is nearly full: dropped the older " + noun_ + " backup to save " +
+                             noun_);
             backupGivenUp_ = true;
             written = writeFileSynced(*files_, tmpPath_, text_, error);
         }
@@ -648,7 +651,7 @@ void ProgressStore::reportPersistFailure(std::string_view what)
     if (persistFailing_)
         return;
     persistFailing_ = true;
-    Log::warning("cannot save progress to " + folder_.string() + " (" + std::string(what) +
+    Log::warning("cannot save " + noun_ + " to " + folder_.string() + " (" + std::string(what) +
                  "); keeping it in memory and retrying");
 }
 
@@ -684,7 +687,7 @@ void ProgressStore::setFloat(std::string_view key, float value)
     // refused so that the key keeps its last good value.
     if (!std::isfinite(value)) {
         if (!warnedNonFinite_)
-            Log::warning("progress key \"" + std::string(key) + "\" was given " +
+            Log::warning(noun_ + " key \"" + std::string(key) + "\" was given " +
                          (std::isnan(value) ? "NaN" : "infinity") + "; kept its previous value");
         warnedNonFinite_ = true;
         return;

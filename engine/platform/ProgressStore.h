@@ -40,7 +40,10 @@ public:
     // or its files cannot be read: the store then works in memory and flush() keeps trying the folder; once
     // it can, it reads what the folder holds and keeps this session's writes (and a delete-everything) on
     // top.
-    bool open(const std::filesystem::path& folder);
+    // `fileName` and `noun` let another file of the same kind (the settings) use the same care:
+    // open(folder, "settings.json", "settings").
+    bool open(const std::filesystem::path& folder, std::string_view fileName = kFileName,
+              std::string_view noun = "progress");
     bool isOpen() const { return !folder_.empty(); }
     const std::filesystem::path& folder() const { return folder_; }
 
@@ -98,6 +101,7 @@ private:
 
     Map values_;
     std::filesystem::path folder_;
+    std::string noun_ = "progress"; // what the messages call the file's content
     std::filesystem::path mainPath_, tmpPath_, bakPath_, bakTmpPath_;
     std::string text_;         // serialisation buffer, reused
     std::string previousText_; // what the main file holds when mainIsGood_

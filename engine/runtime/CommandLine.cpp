@@ -27,61 +27,6 @@ bool parseFloat(const std::string& s, float& out)
 
 } // namespace
 
-#ifndef EMBERLEAP_VERSION
-#define EMBERLEAP_VERSION "unknown"
-#endif
-
-const char* commandLineVersion()
-{
-    return "emberleap " EMBERLEAP_VERSION;
-}
-
-const char* commandLineHelp()
-{
-    return R"(emberleap: a platformer with a charged jump
-
-usage: emberleap [options]
-
-  --scene INDEX|NAME|FILE  scene to start: a build index (0 menu, 1 world), a name under
-                           assets/scenes/ (e.g. testroom) or a scene file (default 0)
-  --data-dir DIR           keep progress in DIR (default: the user's data folder)
-  --lang CODE              texts in this language (ru, en, ...) instead of the device's
-  --window WxH             window size in pixels (default 1280x720)
-  --fullscreen             start in full screen (F11 or Alt+Enter toggles)
-  --headless               no window, no sound device
-  --frames N               stop after N frames
-  --dt SECONDS             fixed frame time (deterministic runs)
-  --seed N                 seed of the random generator (default 1)
-  --ads ready|never|fail   behaviour of the simulated advert service (default ready)
-  --input SCRIPT           scripted input: one action a line, "FRAME ACTION ARGS", # comments:
-                             hold KEY | release KEY     (Left Right Up Down Jump Escape Submit)
-                             press PATH | unpress PATH  (a UI control by object path)
-                             pause | resume             (the app to the background and back)
-                             set PATH:Component.field VALUE | set PATH.position X Y
-                             call PATH:Component.method [ARG]
-                             pref.int KEY VALUE | pref.float KEY VALUE | quit
-                           a path with spaces goes in double quotes: "/Main Camera:CameraFollow.fps"
-  --watch LIST             comma-separated values to trace: /Player.position,
-                           /Player:Movement.canMove, time.scale, pref.int.Fail, scene.name,
-                           scene.index, "/Main Camera.position" (quoted: may hold commas)
-  --trace FILE             write one JSON object per frame with frame, time and the watched values
-                           (without --trace the lines go to standard output)
-  --screenshot FILE        save a PNG of the frame given by --at
-  --at FRAME               the frame of --screenshot
-  --audio-out FILE.wav     render the game's mix into a WAV file
-  --mute                   run silent
-  --bench                  print per-frame CPU time of each frame phase at exit
-  --record FILE            write the run's input to FILE, to be played back with --replay
-  --replay FILE            play a recorded run back (its scene, seed, screen, language, adverts and
-                           progress; the player's own progress is never touched)
-  --speed X                speed of the replay, 0.25 to 8 (default 1)
-  --help                   this text
-  --version                the version of the game
-
-exit status: 0 done, 2 bad command line, 3 bad asset, 4 progress could not be saved (headless runs)
-)";
-}
-
 std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::string& error)
 {
     Options o;
@@ -116,6 +61,7 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
         } else if (a == "--window") {
             if (!value(v))
                 return std::nullopt;
+            o.windowGiven = true;
             size_t x = v.find('x');
             if (x == std::string::npos || !parseNumber(std::string_view(v).substr(0, x), o.windowWidth) ||
                 !parseNumber(std::string_view(v).substr(x + 1), o.windowHeight) || o.windowWidth < 64 ||

@@ -1,5 +1,6 @@
 #pragma once
-// The desktop command line. parse() fills Options or gives one line for exit status 2.
+// The desktop command line. parse() fills Options or gives one line for exit status 2. The app gives
+// the help text that describes it.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@ struct Options {
     std::string dataDir; // progress folder; empty: the platform's
     std::string lang;    // empty: the device language
     int windowWidth = 1280, windowHeight = 720;
+    bool windowGiven = false; // --window was on the command line (else a saved size may stand)
     bool fullscreen = false;
     bool headless = false;
     long long frames = -1; // stop after this many frames; -1: run until quit
@@ -34,9 +36,5 @@ struct Options {
 
 // Parses argv; on a bad command line returns nothing and sets `error` to one line.
 std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::string& error);
-// The --help text.
-const char* commandLineHelp();
-// The --version line, e.g. "emberleap 0.1.0".
-const char* commandLineVersion();
 
 } // namespace eng

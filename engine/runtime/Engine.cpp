@@ -45,6 +45,7 @@ bool Engine::init(const TypeRegistration& gameTypes, std::string& error)
     scene_->setService<SceneManager>(scenes_.get());
     scene_->setService<Platform>(&platform_);
     scene_->setService<Engine>(this);
+    scene_->setService<SettingsStore>(&settings_);
     scene_->onEndOfFrame = [this] { scenes_->endOfFrame(); };
     if (!installEngineSystems(*scene_, this, error))
         return false;
@@ -52,8 +53,10 @@ bool Engine::init(const TypeRegistration& gameTypes, std::string& error)
     std::string buildError;
     if (!scenes_->loadBuildList(buildError))
         Log::warning(buildError);
-    if (!config_.dataDir.empty())
+    if (!config_.dataDir.empty()) {
         prefs_.open(config_.dataDir);
+        settings_.open(config_.dataDir);
+    }
     if (config_.catchQuitSignals) {
         std::signal(SIGINT, onQuitSignal);
         std::signal(SIGTERM, onQuitSignal);
@@ -67,6 +70,8 @@ void Engine::frame(float realSeconds)
     scene_->runFrame(realSeconds);
     if (prefs_.isDirty())
         prefs_.flush();
+    if (settings_.isDirty())
+        settings_.flush();
     if (gQuitSignal)
         platform_.quit();
 }
@@ -76,13 +81,25 @@ void Engine::appPause(bool paused)
     appPaused_ = paused;
     scene_->deliverAppPause(paused);
     prefs_.flush();
+    settings_.flush();
+}
+
+void Engine::setWindow(int width, int height, bool fullscreen)
+{
+    config_.windowWidth = width;
+    config_.windowHeight = height;
+    config_.fullscreen = fullscreen;
+    platform_.setScreenSize(width, height);
+    platform_.setFullscreen(fullscreen);
 }
 
 bool Engine::shutdown()
 {
     if (scene_ && !appPaused_)
         appPause(true);
-    // A store that could not read its folder has lost nothing when nothing was written since.
+    // A store that could not read its folder has lost nothing when nothing was written since. The
+    // settings are saved as well as they can be; only the progress decides the exit status.
+    settings_.flush();
     return prefs_.flush() || !prefs_.isDirty();
 }
 

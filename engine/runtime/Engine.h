@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/ProgressStore.h"
+#include "engine/platform/SettingsStore.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -42,18 +43,23 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // Registers types and loaders, reads the settings and the build list, opens the progress store.
+    // Registers types and loaders, reads the settings and the build list, opens the progress store and
+    // the player's settings store.
     // False with one line when the settings are broken.
     bool init(const TypeRegistration& gameTypes, std::string& error);
 
     Scene& scene() { return *scene_; }
     Input& input() { return input_; }
     ProgressStore& prefs() { return prefs_; }
+    SettingsStore& settings() { return settings_; }
     AssetDatabase& assets() { return assets_; }
     TypeRegistry& types() { return types_; }
     SceneManager& scenes() { return *scenes_; }
     Platform& platform() { return platform_; }
     const EngineConfig& config() const { return config_; }
+    // The window to open (before a window frontend is made): the saved size when the command line
+    // gave none.
+    void setWindow(int width, int height, bool fullscreen);
 
     // One frame of `realSeconds`: axes advance, then frame steps 2 to 9; progress is flushed when it changed.
     void frame(float realSeconds);
@@ -69,6 +75,7 @@ private:
     EngineConfig config_;
     Input input_;
     ProgressStore prefs_;
+    SettingsStore settings_;
     AssetDatabase assets_;
     TypeRegistry types_;
     Platform platform_;

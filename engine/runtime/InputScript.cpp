@@ -22,9 +22,9 @@ namespace {
 bool parseKey(const std::string& s, Input::Key& k)
 {
     static const std::pair<const char*, Input::Key> keys[] = {
-        {"Left", Input::Key::Left},    {"Right", Input::Key::Right}, {"Up", Input::Key::Up},
-        {"Down", Input::Key::Down},    {"Jump", Input::Key::Jump},   {"Escape", Input::Key::Escape},
-        {"Submit", Input::Key::Submit}};
+        {"Left", Input::Key::Left},     {"Right", Input::Key::Right}, {"Up", Input::Key::Up},
+        {"Down", Input::Key::Down},     {"Jump", Input::Key::Jump},   {"Escape", Input::Key::Escape},
+        {"Submit", Input::Key::Submit}, {"Pause", Input::Key::Pause}};
     for (const auto& [name, key] : keys)
         if (s == name) {
             k = key;
@@ -221,7 +221,7 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::s
         };
         if (verb == "hold" || verb == "release") {
             a.kind = verb == "hold" ? ScriptAction::Kind::Hold : ScriptAction::Kind::Release;
-            std::string usage = verb + " expects a key: Left Right Up Down Jump Escape Submit";
+            std::string usage = verb + " expects a key: Left Right Up Down Jump Escape Submit Pause";
             if (!wantArgs(1, usage))
                 return false;
             if (!parseKey(w[2], a.key))

@@ -19,7 +19,7 @@ namespace {
 
 constexpr const char* kMagic = "# emberleap replay";
 constexpr int kVersion = 1;
-const std::string kKeyNames[] = {"Left", "Right", "Up", "Down", "Jump", "Escape", "Submit"};
+const std::string kKeyNames[] = {"Left", "Right", "Up", "Down", "Jump", "Escape", "Submit", "Pause"};
 static_assert(std::size(kKeyNames) == size_t(Input::Key::Count));
 constexpr const char* kPhases[] = {"down", "move", "up", "cancel"};
 // Recordings are text; anything near this is not one.

@@ -5,6 +5,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Frontends.h"
 #include "engine/runtime/detail/GlSurface.h"
+#include "engine/runtime/detail/WindowIcon.h"
 
 #include <chrono>
 #include <thread>
@@ -30,6 +31,9 @@ public:
 
     bool pollEvents(Engine& engine) override
     {
+        // A settings control asked for full screen or a window.
+        if (engine.platform().fullscreen() != fullscreen_)
+            setFullscreen(engine, engine.platform().fullscreen());
         updateScreen(engine);
         input_->clearPointerEvents();
         bool quit = false;
@@ -143,14 +147,20 @@ private:
         }
     }
 
+    void setFullscreen(Engine& engine, bool on)
+    {
+        fullscreen_ = on;
+        engine.platform().setFullscreen(on);
+        SDL_SetWindowFullscreen(surface_->window(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        updateScreen(engine);
+    }
+
     // Window keys that never reach the game; true when the key was one.
     bool shortcut(Engine& engine, const SDL_Keysym& key)
     {
         bool altEnter = (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT);
         if (key.sym == SDLK_F11 || altEnter) {
-            fullscreen_ = !fullscreen_;
-            SDL_SetWindowFullscreen(surface_->window(), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-            updateScreen(engine);
+            setFullscreen(engine, !fullscreen_);
             return true;
         }
         if (key.sym == SDLK_F3) {
@@ -192,8 +202,10 @@ std::unique_ptr<Frontend> createWindowFrontend(Engine& engine, std::string& erro
     std::unique_ptr<GlSurface> surface = GlSurface::create(o, error);
     if (!surface)
         return nullptr;
+    detail::setWindowIcon(surface->window(), engine.config().assetDir / "icon.png");
     // Without controller support the game still runs on keys and touch.
     bool pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    engine.platform().setFullscreen(o.fullscreen);
     auto f = std::make_unique<WindowFrontend>(std::move(surface), o.fullscreen, pads);
     f->start(engine);
     return f;

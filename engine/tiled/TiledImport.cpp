@@ -1,11 +1,13 @@
 #include "engine/tiled/TiledImport.h"
 
 #include "engine/assets/SceneLoader.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TileMapRenderer.h"
+#include "engine/tiled/TileAnimator.h"
 #include "engine/tiled/detail/TiledImportState.h"
 #include "engine/tiled/detail/TiledObjects.h"
 #include "engine/tiled/detail/TiledProperties.h"
@@ -251,7 +253,13 @@ bool planTiledMap(const TiledMap& map, AssetDatabase& assets, const LayerTable& 
                   const RoomLayout& rooms, const std::string& rootPath, MapPlan& plan, std::string& error)
 {
     ImportState state(map, assets, layers, rooms, rootPath, plan, error);
-    return Importer(state).run();
+    if (!Importer(state).run())
+        return false;
+    // The scene's cameras paint behind the map; a colour chosen in the map editor is named, not lost.
+    if (!map.backgroundColor.empty())
+        Log::info(map.path + ": background colour " + map.backgroundColor +
+                  " is not drawn: the scene's camera clears the screen (set its clear colour to match)");
+    return true;
 }
 
 bool TiledImporter::planMapFile(AssetDatabase& assets, const LayerTable& layers, const std::string& mapPath,
@@ -305,6 +313,7 @@ Object* loadTiledMap(Scene& scene, const std::string& mapPath, const std::string
 void registerTiledTypes(TypeRegistry& types)
 {
     types.add<TileMapRenderer>();
+    types.add<TileAnimator>();
 }
 
 void registerTiledLoaders(AssetDatabase& assets)

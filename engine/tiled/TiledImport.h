@@ -40,6 +40,8 @@
 //   "solidHeight" (map pixels) only that top part of each cell is solid, one box per row of a run:
 //   for tiles that draw a thin board. Group layers are
 //   flattened; a group's properties apply to its layers unless a layer sets its own.
+// - Animated tiles (a tile set tile's "animation") play their frames on game time (TileAnimator).
+// - A map background colour is not drawn (the cameras clear the screen); the import says so in the log.
 // - Tile sprites. A tile draws the atlas sprite <prefix><name>: prefix = the tile set's property
 //   "atlasPrefix" (e.g. "tiles_forest/"), else the tile set's name and "/"; name = the tile's property
 //   "sprite" (e.g. "ground_top"), else the tile's class.

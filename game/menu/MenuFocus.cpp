@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 
 #include <algorithm>
@@ -112,8 +113,16 @@ void MenuFocus::update()
     int direction = 0;
     if (std::fabs(v) >= 0.5f || std::fabs(h) >= 0.5f)
         direction = std::fabs(v) >= std::fabs(h) ? (v > 0 ? -1 : 1) : (h > 0 ? 1 : -1);
-    if (direction != 0 && direction != lastDirection)
-        Move(direction);
+    // Left and right on a slider move its value, a tenth of its range a step.
+    auto* slider = dynamic_cast<eng::Slider*>(focus.get());
+    const bool sideways = std::fabs(h) >= 0.5f && std::fabs(h) > std::fabs(v);
+    if (direction != 0 && direction != lastDirection) {
+        if (slider && sideways)
+            slider->setValue(slider->value() +
+                             (h > 0 ? 0.1f : -0.1f) * (slider->maxValue() - slider->minValue()));
+        else
+            Move(direction);
+    }
     lastDirection = direction;
 
     if (in.keyDown(eng::Input::Key::Submit) || in.getButtonDown("Jump"))

@@ -1,6 +1,7 @@
 #pragma once
 // Keyboard and gamepad control of the menu: the arrows (or the stick and d-pad) move the focus over
-// the interactable controls, Enter (or Jump, the gamepad's A) presses the focused one. The focus
+// the interactable controls, Enter (or Jump, the gamepad's A) presses the focused one; left and right
+// move a focused slider's value instead. The focus
 // is shown by moving `Highlight` (a frame) onto the focused control. While one of `Panels` is
 // open (the last open one in the list), the focus moves over that panel's controls only.
 #include "engine/core/Describe.h"

@@ -1,15 +1,18 @@
 #include "game/run/RunSettings.h"
 
+#include "game/settings/Settings.h"
+
 namespace game {
 
-bool ghostRunDefault(const eng::Scene&)
+// The player's settings file decides (defaults: the ghost shown, the pips hidden).
+bool ghostRunDefault(const eng::Scene& scene)
 {
-    return true;
+    return Settings::number(scene, "GhostRun") != 0;
 }
 
-bool chargePipsDefault(const eng::Scene&)
+bool chargePipsDefault(const eng::Scene& scene)
 {
-    return false;
+    return Settings::number(scene, "ChargePips") != 0;
 }
 
 } // namespace game

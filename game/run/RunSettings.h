@@ -1,6 +1,6 @@
 #pragma once
-// Defaults of the run aids' switches. The settings file decides them once it exists; until then
-// these are the shipped defaults: the ghost shown, the charge pips hidden.
+// The run aids' switches as a scene starts: the player's settings (settings.json, game/settings),
+// defaulting to the ghost shown and the charge pips hidden.
 namespace eng {
 class Scene;
 }

@@ -101,6 +101,36 @@ bool TileLayerImport::tileSprite(uint32_t gid, const std::string& where, const T
     return true;
 }
 
+bool TileLayerImport::tileAnimations(const std::vector<uint32_t>& paletteIds, const std::string& where,
+                                     Json& out)
+{
+    Json slots = Json::array(), frames = Json::array(), durations = Json::array();
+    for (size_t i = 0; i < paletteIds.size(); ++i) {
+        const TiledTileset* set = s_.map.tilesetFor(paletteIds[i]);
+        const TiledTile* tile = set ? set->tile(int(paletteIds[i] - set->firstGid)) : nullptr;
+        if (!tile || tile->animation.empty())
+            continue;
+        const std::string tileWhere =
+            where + ": tile set \"" + set->label() + "\", tile " + std::to_string(tile->id) + ", animation";
+        for (const TiledFrame& fr : tile->animation) {
+            if (fr.tileId >= std::max(set->tileCount, 1))
+                return fail(tileWhere, "frame tile " + std::to_string(fr.tileId) + " is not in the tile set");
+            const TileSprite* ts = nullptr;
+            if (!tileSprite(set->firstGid + uint32_t(fr.tileId), tileWhere, ts))
+                return false;
+            slots.push_back(int(i));
+            frames.push_back(ts->name);
+            durations.push_back(float(fr.durationMs) / 1000.0f);
+        }
+    }
+    if (!slots.empty())
+        out = {{"type", "TileAnimator"},
+               {"slots", std::move(slots)},
+               {"frames", std::move(frames)},
+               {"durations", std::move(durations)}};
+    return true;
+}
+
 bool TileLayerImport::tileLayer(const FlatLayer& f)
 {
     const std::string where = at(f);
@@ -193,6 +223,11 @@ bool TileLayerImport::tileLayer(const FlatLayer& f)
                              {"color", std::move(tint)},
                              {"sortingLayer", sorting},
                              {"orderInLayer", order}});
+            Json animator;
+            if (!tileAnimations(paletteIds, where, animator))
+                return false;
+            if (!animator.is_null())
+                comps.push_back(std::move(animator));
         }
         if (!physics.empty()) {
             obj["layer"] = physics;

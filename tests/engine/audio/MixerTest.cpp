@@ -151,8 +151,16 @@ TEST(MixerFile, TheGamesMixerRoutesBothParameters)
     const auto& p = mixer->parameters();
     EXPECT_EQ(groups[size_t(p[size_t(mixer->findParameter("SoundVolume"))].group)].name, "effects");
     EXPECT_EQ(groups[size_t(p[size_t(mixer->findParameter("MusicVolume"))].group)].name, "music");
-    EXPECT_EQ(groups[size_t(mixer->findGroup("effects"))].parent, mixer->findGroup("master"));
-    EXPECT_EQ(groups[size_t(mixer->findGroup("music"))].parent, mixer->findGroup("master"));
+    // The switches' groups sit under the player's volume levels, which sit under the master level.
+    for (const char* level : {"MasterLevel", "EffectsLevel", "MusicLevel"})
+        EXPECT_GE(mixer->findParameter(level), 0) << level;
+    auto parentOf = [&](const char* g) {
+        return groups[size_t(groups[size_t(mixer->findGroup(g))].parent)].name;
+    };
+    EXPECT_EQ(parentOf("effects"), "effectsLevel");
+    EXPECT_EQ(parentOf("music"), "musicLevel");
+    EXPECT_EQ(parentOf("effectsLevel"), "master");
+    EXPECT_EQ(parentOf("musicLevel"), "master");
 }
 
 TEST(MixerGroupHandle, NamesAGroupByItselfOrWithItsMixer)

@@ -161,3 +161,51 @@ TEST(SdlInput, FocusLossReleasesHeldKeys)
 }
 
 } // namespace
+
+namespace {
+
+SDL_Event keyboardEvent(SDL_Keycode key, bool down)
+{
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = key;
+    return e;
+}
+
+TEST(SdlInput, ABoundKeyLeavesItsOldActionAndMenuKeysStayFixed)
+{
+    Input in;
+    in.setKeyBinding(Input::Key::Jump, 0, SDLK_a);
+    EXPECT_EQ(in.keyForCode(SDLK_a), Input::Key::Jump);
+    EXPECT_EQ(in.keyBinding(Input::Key::Left, 1), 0) << "A no longer steers left";
+    EXPECT_EQ(in.keyBinding(Input::Key::Left, 0), int(SDLK_LEFT));
+    in.setKeyBinding(Input::Key::Jump, 0, SDLK_ESCAPE);
+    in.setKeyBinding(Input::Key::Escape, 0, SDLK_q);
+    in.setKeyBinding(Input::Key::Left, 0, SDLK_RETURN);
+    EXPECT_EQ(in.keyForCode(SDLK_ESCAPE), Input::Key::Escape);
+    EXPECT_EQ(in.keyForCode(SDLK_RETURN), Input::Key::Submit);
+    EXPECT_EQ(in.keyForCode(SDLK_q), Input::Key::Count);
+    EXPECT_EQ(in.keyForCode(SDLK_a), Input::Key::Jump) << "refused bindings change nothing";
+    in.resetKeyBindings();
+    EXPECT_EQ(in.keyForCode(SDLK_a), Input::Key::Left);
+}
+
+TEST(SdlInput, AKeyHeldWhileItsBindingChangesLetsGoOfWhatItPressed)
+{
+    Input in;
+    SdlInput sdl;
+    in.beginFrame();
+    sdl.handle(keyboardEvent(SDLK_SPACE, true), in);
+    EXPECT_EQ(in.keyCodeDown(), int(SDLK_SPACE));
+    EXPECT_TRUE(in.keyHeld(Input::Key::Jump));
+    in.setKeyBinding(Input::Key::Left, 0, SDLK_SPACE); // rebound while held
+    in.beginFrame();
+    EXPECT_EQ(in.keyCodeDown(), 0);
+    sdl.handle(keyboardEvent(SDLK_SPACE, false), in);
+    EXPECT_FALSE(in.keyHeld(Input::Key::Jump)) << "the jump is let go, not stuck";
+    EXPECT_FALSE(in.keyHeld(Input::Key::Left));
+    sdl.handle(keyboardEvent(SDLK_SPACE, true), in);
+    EXPECT_TRUE(in.keyHeld(Input::Key::Left)) << "the next press drives the new action";
+}
+
+} // namespace

@@ -3,7 +3,9 @@
 #include "ScopedEnv.h"
 #include "TempFolder.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace {
 
@@ -23,14 +25,79 @@ TEST(Paths, assetDirIsNextToTheExecutableUnlessOverridden)
     EXPECT_EQ(eng::assetDir(), fs::path("/somewhere/else/assets"));
 }
 
-TEST(Paths, dataDirIsThePerUserPreferenceFolder)
+TEST(Paths, assetDirOfAnInstalledGameIsFoundFromTheExecutable)
+{
+    test::ScopedEnv env;
+    env.set("EMBERLEAP_ASSETS", std::nullopt);
+    fs::path exeFolder = fs::canonical("/proc/self/exe").parent_path();
+    // The test's own folder has no assets beside it and no installed folder: the default stands.
+    ASSERT_FALSE(fs::exists(exeFolder / "assets"));
+    EXPECT_EQ(eng::assetDir("../no/such/assets"), exeFolder / "assets");
+    // An existing installed folder relative to the executable is taken.
+    EXPECT_TRUE(fs::equivalent(eng::assetDir(".."), exeFolder.parent_path()));
+}
+
+TEST(Paths, dataDirIsThePerUserPreferenceFolderNamedOnce)
 {
     test::TempFolder home;
     test::ScopedEnv env;
     env.set("XDG_DATA_HOME", home.path().string());
     fs::path dir = eng::defaultDataDir("Emberleap");
     EXPECT_TRUE(fs::is_directory(dir)) << dir;
-    EXPECT_EQ(fs::relative(dir, home.path()).begin()->string(), "Emberleap") << dir;
+    EXPECT_EQ(fs::relative(dir, home.path()), fs::path("Emberleap")) << dir;
+}
+
+void writeFile(const fs::path& p, const std::string& text)
+{
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+}
+
+std::string readFile(const fs::path& p)
+{
+    std::ifstream in(p);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(Paths, progressInTheOldDoubledFolderMovesUpOnce)
+{
+    test::TempFolder home;
+    test::ScopedEnv env;
+    env.set("XDG_DATA_HOME", home.path().string());
+    const fs::path old = home.path() / "Emberleap" / "Emberleap";
+    writeFile(old / "progress.json", "{\"old\": 1}");
+    writeFile(old / "progress.json.bak", "{\"older\": 1}");
+
+    fs::path dir = eng::defaultDataDir("Emberleap");
+    EXPECT_EQ(fs::relative(dir, home.path()), fs::path("Emberleap"));
+    EXPECT_EQ(readFile(dir / "progress.json"), "{\"old\": 1}");
+    EXPECT_EQ(readFile(dir / "progress.json.bak"), "{\"older\": 1}");
+    EXPECT_FALSE(fs::exists(old)) << "the emptied old folder goes";
+
+    // A second start finds everything in place.
+    EXPECT_EQ(eng::defaultDataDir("Emberleap"), dir);
+    EXPECT_EQ(readFile(dir / "progress.json"), "{\"old\": 1}");
+}
+
+TEST(Paths, progressInBothFoldersKeepsTheNewOneAndTouchesNeither)
+{
+    test::TempFolder home;
+    const fs::path fresh = home.path() / "Emberleap", old = fresh / "Emberleap";
+    writeFile(fresh / "progress.json", "new");
+    writeFile(old / "progress.json", "old");
+    EXPECT_EQ(eng::adoptOldDataDir(old, fresh), fresh);
+    EXPECT_EQ(readFile(fresh / "progress.json"), "new");
+    EXPECT_EQ(readFile(old / "progress.json"), "old");
+}
+
+TEST(Paths, anOldFolderThatCannotBeMovedIsUsedWhereItIs)
+{
+    test::TempFolder home;
+    const fs::path fresh = home.path() / "gone" / "Emberleap", old = home.path() / "Emberleap";
+    writeFile(old / "progress.json", "old");
+    // The new folder does not exist, so the rename fails: the progress stays readable where it was.
+    EXPECT_EQ(eng::adoptOldDataDir(old, fresh), old);
+    EXPECT_EQ(readFile(old / "progress.json"), "old");
 }
 
 TEST(Paths, dataDirFallsBackWhenTheSystemGivesNone)
@@ -39,7 +106,7 @@ TEST(Paths, dataDirFallsBackWhenTheSystemGivesNone)
     env.set("XDG_DATA_HOME", std::nullopt);
     env.set("HOME", std::nullopt); // SDL then has no preference folder
     fs::path dir = eng::defaultDataDir("Emberleap");
-    EXPECT_EQ(dir, fs::path("emberleap-data")) << "the app's own folder, named in lower case";
+    EXPECT_EQ(dir, fs::path("Emberleap-data")) << "the app's own folder, spelled as the app";
 }
 
 } // namespace

@@ -46,7 +46,6 @@ TEST(CommandLine, versionIsAskedFor)
     auto o = eng::parseCommandLine(2, argv, error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->version);
-    EXPECT_EQ(std::string(eng::commandLineVersion()).rfind("emberleap ", 0), 0u);
 }
 
 } // namespace

@@ -7,12 +7,14 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TileMapRenderer.h"
+#include "engine/tiled/TileAnimator.h"
 #include "support/TestWorld.h"
 
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <zlib.h>
 
 using namespace eng;
 using Json = nlohmann::json;
@@ -384,7 +386,54 @@ TEST_F(TiledImport, ASolidHeightMakesOnlyTheTopOfEachCellSolid)
         << error;
 }
 
-TEST_F(TiledImport, RoomPropertiesNumberRoomsAndBase64DataReadsLikeCsv)
+// A tile layer's cells as Tiled saves them: little-endian ids, compressed ("zlib", "gzip") or not (""),
+// in Base64.
+std::string encodeLayer(const Json& cells, const std::string& compression)
+{
+    std::string bytes;
+    for (const Json& v : cells)
+        for (int k = 0; k < 4; ++k)
+            bytes += char((v.get<uint32_t>() >> (8 * k)) & 0xff);
+    if (!compression.empty()) {
+        z_stream z{};
+        // 15: a zlib header and trailer; 15 + 16: gzip's.
+        EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, compression == "gzip" ? 31 : 15, 8, Z_DEFAULT_STRATEGY),
+                  Z_OK);
+        std::string packed(deflateBound(&z, uLong(bytes.size())), '\0');
+        z.next_in = reinterpret_cast<Bytef*>(bytes.data());
+        z.avail_in = uInt(bytes.size());
+        z.next_out = reinterpret_cast<Bytef*>(packed.data());
+        z.avail_out = uInt(packed.size());
+        EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+        packed.resize(z.total_out);
+        deflateEnd(&z);
+        bytes = packed;
+    }
+    static const char* abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string b64;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t n = uint32_t(uint8_t(bytes[i])) << 16;
+        if (i + 1 < bytes.size())
+            n |= uint32_t(uint8_t(bytes[i + 1])) << 8;
+        if (i + 2 < bytes.size())
+            n |= uint32_t(uint8_t(bytes[i + 2]));
+        b64 += abc[(n >> 18) & 63];
+        b64 += abc[(n >> 12) & 63];
+        b64 += i + 1 < bytes.size() ? abc[(n >> 6) & 63] : '=';
+        b64 += i + 2 < bytes.size() ? abc[n & 63] : '=';
+    }
+    return b64;
+}
+
+void encodeAs(Json& layer, const std::string& compression)
+{
+    layer["data"] = encodeLayer(layer["data"], compression);
+    layer["encoding"] = "base64";
+    if (!compression.empty())
+        layer["compression"] = compression;
+}
+
+TEST_F(TiledImport, RoomPropertiesNumberRooms)
 {
     std::string error;
     Object* root = importEdited(
@@ -393,36 +442,109 @@ TEST_F(TiledImport, RoomPropertiesNumberRoomsAndBase64DataReadsLikeCsv)
             for (int i = 0; i < 3; ++i)
                 j["layers"][4]["objects"][i]["properties"].push_back(
                     {{"name", "room"}, {"type", "int"}, {"value", i}});
-            // The Ground layer as uncompressed little-endian Base64.
-            Json& ground = j["layers"][1];
-            std::string bytes;
-            for (const Json& v : ground["data"])
-                for (int k = 0; k < 4; ++k)
-                    bytes += char((v.get<uint32_t>() >> (8 * k)) & 0xff);
-            static const char* abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-            std::string b64;
-            for (size_t i = 0; i < bytes.size(); i += 3) {
-                uint32_t n = uint32_t(uint8_t(bytes[i])) << 16;
-                if (i + 1 < bytes.size())
-                    n |= uint32_t(uint8_t(bytes[i + 1])) << 8;
-                if (i + 2 < bytes.size())
-                    n |= uint32_t(uint8_t(bytes[i + 2]));
-                b64 += abc[(n >> 18) & 63];
-                b64 += abc[(n >> 12) & 63];
-                b64 += i + 1 < bytes.size() ? abc[(n >> 6) & 63] : '=';
-                b64 += i + 2 < bytes.size() ? abc[n & 63] : '=';
-            }
-            ground["data"] = b64;
-            ground["encoding"] = "base64";
         },
         error);
     ASSERT_NE(root, nullptr) << error;
     EXPECT_VEC2(root->find("Room0")->position(), 108, 70); // "Top"
     EXPECT_VEC2(root->find("Room1")->position(), 108, 54); // "Bottom"
-    EXPECT_EQ(countBoxes(root->find("Room1/Platforms/Ground")), 2);
-    EXPECT_EQ(countBoxes(root->find("Room0/Platforms/Ground")), 1);
-    EXPECT_EQ(root->find("Room2/Platforms/Ground")->getComponent<TileMapRenderer>()->cells,
-              (std::vector<int>{1, 1 | TileMapRenderer::kFlipX, 1, 0}));
+}
+
+TEST_F(TiledImport, Base64LayersPlainZlibAndGzipImportLikeCsv)
+{
+    // What the CSV map makes of its two solid layers, per room.
+    const char* parts[] = {"Room0/Platforms/Ground", "Room1/Platforms/Ground", "Room2/Platforms/Ground",
+                           "Room2/Platforms/Walls"};
+    std::string error;
+    Object* csv = importEdited([](Json&) {}, error);
+    ASSERT_NE(csv, nullptr) << error;
+    std::vector<std::vector<int>> cells;
+    std::vector<int> boxes;
+    for (const char* part : parts) {
+        const Object* o = csv->find(part);
+        ASSERT_NE(o, nullptr) << part;
+        cells.push_back(o->getComponent<TileMapRenderer>()->cells);
+        boxes.push_back(countBoxes(o));
+    }
+    EXPECT_NE(std::find(cells[1].begin(), cells[1].end(), 1 | TileMapRenderer::kFlipX), cells[1].end())
+        << "the map holds a flipped tile";
+
+    for (const char* compression : {"", "zlib", "gzip"}) {
+        Object* root = importEdited(
+            [&](Json& j) {
+                encodeAs(j["layers"][1], compression);
+                encodeAs(j["layers"][2], compression);
+            },
+            error);
+        ASSERT_NE(root, nullptr) << compression << ": " << error;
+        for (size_t i = 0; i < std::size(parts); ++i) {
+            const Object* o = root->find(parts[i]);
+            ASSERT_NE(o, nullptr) << compression << ": " << parts[i];
+            EXPECT_EQ(o->getComponent<TileMapRenderer>()->cells, cells[i]) << compression << ": " << parts[i];
+            EXPECT_EQ(countBoxes(o), boxes[i]) << compression << ": " << parts[i];
+        }
+    }
+}
+
+// A map as Tiled itself saves it with its default layer format (Base64, zlib), from Debian's Tiled:
+// tests/fixtures/maps/tiled_saved.tmj, exported by `tiled --export-map json`.
+TEST(TiledMapFile, AMapSavedByTiledWithItsDefaultsReads)
+{
+    std::ifstream in(kMaps + "/tiled_saved.tmj");
+    std::stringstream text;
+    text << in.rdbuf();
+    TiledMap map;
+    std::string error;
+    ASSERT_TRUE(parseTiledMap(text.str(), "tiled_saved.tmj", nullptr, map, error)) << error;
+    ASSERT_EQ(map.layers.size(), 1u);
+    EXPECT_EQ(map.layers[0].cells, (std::vector<uint32_t>{0, 0, 0, 0, 1, 2, 1, 0, 1, 1, 0x80000001u, 1}));
+    EXPECT_EQ(map.backgroundColor, "#203040");
+    ASSERT_EQ(map.tilesets.size(), 1u);
+    ASSERT_EQ(map.tilesets[0].tiles.size(), 1u);
+    const std::vector<TiledFrame>& frames = map.tilesets[0].tiles[0].animation;
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1].tileId, 1);
+    EXPECT_EQ(frames[1].durationMs, 200);
+}
+
+TEST_F(TiledImport, AnimatedTilesPlayTheirFramesOnGameTime)
+{
+    std::string error;
+    Object* root = importEdited(
+        [](Json& j) {
+            // The forest set embedded, its ground tile animated: itself 0.1 s, then the wall tile 0.3 s.
+            Json set = readFixture("forest.tsj");
+            set["firstgid"] = 1;
+            set["tiles"][0]["animation"] = {{{"tileid", 0}, {"duration", 100}},
+                                            {{"tileid", 2}, {"duration", 300}}};
+            j["tilesets"][0] = set;
+        },
+        error);
+    ASSERT_NE(root, nullptr) << error;
+    Object* ground = root->find("Room0/Platforms/Ground");
+    ASSERT_NE(ground, nullptr);
+    TileMapRenderer* r = ground->getComponent<TileMapRenderer>();
+    ASSERT_NE(r, nullptr);
+    ASSERT_NE(ground->getComponent<TileAnimator>(), nullptr);
+    EXPECT_EQ(root->find("Room2/Platforms/Walls")->getComponent<TileAnimator>(), nullptr)
+        << "a layer without animated tiles gets no animator";
+    size_t slot = r->sprites.size();
+    for (size_t i = 0; i < r->sprites.size(); ++i)
+        if (r->sprites[i].path() == "tiles_forest/ground_top")
+            slot = i;
+    ASSERT_LT(slot, r->sprites.size());
+    auto shown = [&] { return r->sprites[slot].path(); };
+    const std::string first = shown();
+    w.step(3, 0.02f); // 0.06 s
+    EXPECT_EQ(shown(), first);
+    w.step(3, 0.02f); // 0.12 s
+    EXPECT_EQ(shown(), "tiles_forest/wall") << "the second frame is the wall tile";
+    w.step(15, 0.02f); // 0.42 s: the loop starts again
+    EXPECT_EQ(shown(), first);
+
+    // Paused, the animation holds.
+    w.engine().scene().time().setTimeScale(0);
+    w.step(5, 0.02f);
+    EXPECT_EQ(shown(), first);
 }
 
 TEST_F(TiledImport, BrokenMapsFailWithOneLineAndLeaveNothing)
@@ -479,16 +601,61 @@ TEST_F(TiledImport, BrokenMapsFailWithOneLineAndLeaveNothing)
          "edited.tmj: layer \"Objects\", object 14: tile set \"test\", tile 0: sprite \"test/nobody\": ..."},
         {"short data", [](Json& j) { j["layers"][2]["data"].erase(0); }, nullptr,
          "edited.tmj: layer \"Walls\": data holds 95 cells: expected 96"},
-        {"compressed data",
+        {"zstd data",
          [](Json& j) {
-             j["layers"][2]["data"] = "eJw=";
+             j["layers"][2]["data"] = "KLUv";
              j["layers"][2]["encoding"] = "base64";
-             j["layers"][2]["compression"] = "zlib";
+             j["layers"][2]["compression"] = "zstd";
          },
          nullptr,
-         "edited.tmj: layer \"Walls\": compressed tile data (zlib) is not read: set the map's tile layer "
-         "format to CSV "
-         "or Base64 (uncompressed)"},
+         "edited.tmj: layer \"Walls\": tile data compressed with zstd is not read: set the map's tile layer "
+         "format to CSV or Base64 (uncompressed, zlib or gzip)"},
+        {"damaged zlib data",
+         [](Json& j) {
+             encodeAs(j["layers"][2], "zlib");
+             std::string& d = j["layers"][2]["data"].get_ref<std::string&>();
+             d[d.size() / 2] = d[d.size() / 2] == 'A' ? 'B' : 'A';
+         },
+         nullptr, "edited.tmj: layer \"Walls\": data: zlib data does not unpack (..."},
+        {"gzip data one cell short",
+         [](Json& j) {
+             j["layers"][2]["data"].erase(0);
+             encodeAs(j["layers"][2], "gzip");
+         },
+         nullptr, "edited.tmj: layer \"Walls\": data: gzip data does not unpack (95 cells, expected 96)"},
+        {"zlib data one cell long",
+         [](Json& j) {
+             j["layers"][2]["data"].push_back(0);
+             encodeAs(j["layers"][2], "zlib");
+         },
+         nullptr,
+         "edited.tmj: layer \"Walls\": data: zlib data does not unpack (more than the layer's 96 cells)"},
+        {"zlib data of a map claiming to be enormous",
+         [](Json& j) {
+             encodeAs(j["layers"][2], "zlib");
+             j["layers"] = Json::array({j["layers"][2]});
+             j["width"] = j["layers"][0]["width"] = 1 << 20;
+             j["height"] = j["layers"][0]["height"] = 1 << 20;
+         },
+         nullptr, "edited.tmj: layer \"Walls\": data: zlib data does not unpack (96 cells, expected ..."},
+        {"animation frame outside the tile set",
+         [](Json& j) {
+             Json set = readFixture("forest.tsj");
+             set["firstgid"] = 1;
+             set["tiles"][0]["animation"] = {{{"tileid", 9}, {"duration", 100}}};
+             j["tilesets"][0] = set;
+         },
+         nullptr,
+         "edited.tmj: layer \"Ground\": tile set \"forest\", tile 0, animation: frame tile 9 is not in the "
+         "tile set"},
+        {"animation not a list",
+         [](Json& j) {
+             Json set = readFixture("forest.tsj");
+             set["firstgid"] = 1;
+             set["tiles"][0]["animation"] = 5;
+             j["tilesets"][0] = set;
+         },
+         nullptr, "edited.tmj: tile set \"forest\", tile 0: animation: expected an array of frames, got 5"},
         {"wrong kind of value", [](Json& j) { j["layers"][0]["visible"] = "yes"; }, nullptr,
          "edited.tmj: layer \"Back\": visible: expected true or false, got \"yes\""},
         {"infinite map", [](Json& j) { j["infinite"] = true; }, nullptr,

@@ -11,7 +11,10 @@
 #include "game/world/ProgressKeys.h"
 #include "support/TestWorld.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -172,6 +175,29 @@ TEST_F(Achievements, ChoosingPutsHatKOnTheHeroAndClearingTakesItOff)
     EXPECT_EQ(heroHat(), "");
 }
 
+// Every scene with the hero starts it bare: a hat is worn only once the player chooses one.
+TEST(HatChooser, TheHeroStartsWithoutAHatInEveryScene)
+{
+    std::vector<std::string> scenes;
+    for (const auto& f : std::filesystem::directory_iterator(EMBERLEAP_SOURCE_DIR "/assets/scenes")) {
+        std::ifstream in(f.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (text.find("prefabs/hero.json") != std::string::npos)
+            scenes.push_back(f.path().stem().string());
+    }
+    EXPECT_GE(scenes.size(), 4u);
+    for (const std::string& scene : scenes) {
+        SCOPED_TRACE(scene);
+        test::TestWorld w;
+        std::string error;
+        ASSERT_TRUE(w.engine().scenes().loadNow(scene, error)) << error;
+        w.step(2);
+        const eng::Object* hat = w.find("/Player/Picture/Hat");
+        ASSERT_NE(hat, nullptr);
+        EXPECT_EQ(hat->getComponent<eng::SpriteRenderer>()->sprite.get(), nullptr);
+    }
+}
+
 // The pause panel of the test room: only the earned hats are in colour, and they dress the hero.
 TEST(HatChooser, PausePanelShowsOnlyTheEarnedHatsInColour)
 {
@@ -181,6 +207,8 @@ TEST(HatChooser, PausePanelShowsOnlyTheEarnedHatsInColour)
     std::string error;
     ASSERT_TRUE(w.engine().scenes().loadNow("testroom", error)) << error;
     w.step(2);
+    EXPECT_EQ(w.find("/Player/Picture/Hat")->getComponent<eng::SpriteRenderer>()->sprite.get(), nullptr)
+        << "no hat before one is chosen";
     w.find("/Canvas/PauseButton")->getComponent<eng::Button>()->onClick.invoke();
     w.step();
     for (int k = 1; k <= 10; ++k) {

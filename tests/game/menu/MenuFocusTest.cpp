@@ -58,9 +58,10 @@ TEST(MenuFocus, ArrowsWalkTheInteractableControlsAndWrap)
         {true, false, {K::Down}, "NewGameButton"},
         {true, false, {K::Down, K::Down, K::Down}, "MusicToggle"},
         {true, false, {K::Up}, "ClearButton"},
-        {false, false, {K::Down, K::Down, K::Down, K::Down}, "NewGameButton"},
+        {true, false, {K::Down, K::Down, K::Down, K::Down}, "SettingsButton"},
+        {false, false, {K::Down, K::Down, K::Down, K::Down, K::Down}, "NewGameButton"},
         {true, false, {K::Right, K::Left, K::Left}, "ClearButton"},
-        {true, true, {K::Down, K::Down, K::Down, K::Down}, "HatButton3"},
+        {true, true, {K::Down, K::Down, K::Down, K::Down, K::Down}, "HatButton3"},
     };
     for (const Case& c : cases) {
         Keys k(c.run, c.crown);

@@ -1,0 +1,66 @@
+#include "app/Help.h"
+
+#ifndef EMBERLEAP_VERSION
+#define EMBERLEAP_VERSION "unknown"
+#endif
+
+namespace app {
+
+const char* versionLine()
+{
+    return "emberleap " EMBERLEAP_VERSION;
+}
+
+// Kept in the shape app/manpage.py reads: a summary line, "usage:", options indented by two spaces
+// with their text from the same column, continuation lines deeper, and an "exit status:" line.
+const char* helpText()
+{
+    return R"(emberleap: a platformer with a charged jump
+
+usage: emberleap [options]
+
+  --scene INDEX|NAME|FILE  scene to start: a build index (0 menu, 1 world), a name under
+                           assets/scenes/ (e.g. testroom) or a scene file (default 0)
+  --data-dir DIR           keep progress and settings in DIR (default: the user's data folder,
+                           ~/.local/share/Emberleap on Linux)
+  --lang CODE              texts in this language (ru, en, ...) instead of the device's
+  --window WxH             window size in pixels (default: the saved size, else 1280x720)
+  --fullscreen             start in full screen (F11 or Alt+Enter toggles)
+  --headless               no window, no sound device
+  --frames N               stop after N frames
+  --dt SECONDS             fixed frame time (deterministic runs)
+  --seed N                 seed of the random generator (default 1)
+  --ads ready|never|fail   behaviour of the simulated advert service (default ready)
+  --input SCRIPT           scripted input: one action a line, "FRAME ACTION ARGS", # comments:
+                             hold KEY | release KEY     (Left Right Up Down Jump Escape Submit Pause)
+                             press PATH | unpress PATH  (a UI control by object path)
+                             pause | resume             (the app to the background and back)
+                             set PATH:Component.field VALUE | set PATH.position X Y
+                             call PATH:Component.method [ARG]
+                             pref.int KEY VALUE | pref.float KEY VALUE | quit
+                           a path with spaces goes in double quotes: "/Main Camera:CameraFollow.fps"
+  --watch LIST             comma-separated values to trace: /Player.position,
+                           /Player:Movement.canMove, time.scale, pref.int.Fail, scene.name,
+                           scene.index, "/Main Camera.position" (quoted: may hold commas)
+  --trace FILE             write one JSON object per frame with frame, time and the watched values
+                           (without --trace the lines go to standard output)
+  --screenshot FILE        save a PNG of the frame given by --at
+  --at FRAME               the frame of --screenshot
+  --audio-out FILE.wav     render the game's mix into a WAV file
+  --mute                   run silent
+  --bench                  print per-frame CPU time of each frame phase at exit
+  --record FILE            write the run's input to FILE, to be played back with --replay
+  --replay FILE            play a recorded run back (its scene, seed, screen, language, adverts and
+                           progress; the player's own progress is never touched)
+  --speed X                speed of the replay, 0.25 to 8 (default 1)
+  --help                   this text
+  --version                the version of the game
+
+files: progress.json (the run and its rewards) and settings.json (volumes, window, keys, options)
+in the data folder; a damaged file is set aside and reported, the other is never touched.
+
+exit status: 0 done, 2 bad command line, 3 bad asset, 4 progress could not be saved (headless runs)
+)";
+}
+
+} // namespace app

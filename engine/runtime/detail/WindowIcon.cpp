@@ -1,0 +1,34 @@
+#include "engine/runtime/detail/WindowIcon.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/detail/PngCodec.h"
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace eng::detail {
+
+void setWindowIcon(SDL_Window* window, const std::filesystem::path& png)
+{
+    if (!window)
+        return;
+    std::ifstream in(png, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    std::string why;
+    if (bytes.empty() || !decodePng(bytes, w, h, rgba, why)) {
+        Log::info("no window icon (" + png.string() + ": " + (bytes.empty() ? "not read" : why) + ")");
+        return;
+    }
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
+} // namespace eng::detail
