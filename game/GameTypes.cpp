@@ -18,11 +18,16 @@
 #include "game/boss/SoundInAnimator.h"
 #include "game/boss/VideoCatSounds.h"
 #include "game/enemies/Bats.h"
+#include "game/enemies/CrossHairSounds.h"
 #include "game/enemies/EyeRotate.h"
+#include "game/enemies/GhostMoving.h"
 #include "game/enemies/OrCat.h"
 #include "game/enemies/Projectiles.h"
+#include "game/enemies/RavensTrigger.h"
 #include "game/enemies/Slime.h"
+#include "game/enemies/SniperZones.h"
 #include "game/enemies/SpikePatrol.h"
+#include "game/enemies/WSShooting.h"
 #include "game/menu/ButtonUnlock.h"
 #include "game/menu/HatChoose.h"
 #include "game/menu/MenuFocus.h"
@@ -146,6 +151,14 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<BatHeadRotate>();
     types.add<BatTrigger>();
     types.add<EyeRotate>();
+    types.add<AttackCollider>();
+    types.add<StopAttackCollider>();
+    types.add<AttackTrigger>();
+    types.add<WSShooting>();
+    types.add<PanicCollider>();
+    types.add<CrossHairSounds>();
+    types.add<GhostMoving>();
+    types.add<RavensTrigger>();
     types.add<CrystalScript>();
     types.add<CrystalCounter>();
     types.add<PowerUpCrystal>();

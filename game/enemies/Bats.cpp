@@ -27,15 +27,6 @@ constexpr float kBatRemoval = 0.8f; // seconds from a shooting bat's death to it
 constexpr float kShotDrop = 0.5f;   // the bullet leaves this far below the head
 constexpr float kAttackLull = 1;    // seconds before a shot in which the attack is left alone
 
-void batDies(eng::Component& bat, const eng::Ref<eng::Animator>& anim, const eng::Ref<ShowAchievement>& popup)
-{
-    if (eng::Animator* a = anim.get())
-        a->setTrigger("Death");
-    if (AudioManager* audio = bat.scene().findObjectOfType<AudioManager>())
-        audio->Play("BatExplode");
-    earnAchievement(bat.scene(), 1, popup.get());
-}
-
 } // namespace
 
 // --- BatMoving ---
@@ -76,6 +67,24 @@ void BatMoving::update()
     }
 }
 
+// --- KillableBat ---
+
+void KillableBat::onStart()
+{
+    coll = object().getComponent<eng::CircleCollider>();
+}
+
+void KillableBat::die()
+{
+    if (eng::CircleCollider* zone = coll.get())
+        zone->setEnabled(false);
+    if (eng::Animator* a = anim.get())
+        a->setTrigger("Death");
+    if (AudioManager* audio = scene().findObjectOfType<AudioManager>())
+        audio->Play("BatExplode");
+    earnAchievement(scene(), 1, Achievement.get());
+}
+
 // --- BatSide ---
 
 void BatSide::describe(eng::TypeBuilder<BatSide>& t)
@@ -86,11 +95,6 @@ void BatSide::describe(eng::TypeBuilder<BatSide>& t)
         .field("BatFlyingSource", &BatSide::BatFlyingSource)
         .field("coll", &BatSide::coll)
         .field("Achievement", &BatSide::Achievement);
-}
-
-void BatSide::onStart()
-{
-    coll = object().getComponent<eng::CircleCollider>();
 }
 
 void BatSide::update()
@@ -121,10 +125,8 @@ void BatSide::onTriggerEnter(const eng::Contact& c)
     if (c.otherTag() != "Player" || Dead)
         return;
     Dead = true;
-    if (eng::CircleCollider* zone = coll.get())
-        zone->setEnabled(false);
     scene().destroy(&object(), kBatRemoval);
-    batDies(*this, anim, Achievement);
+    die();
 }
 
 // --- BatHeadRotate ---
@@ -210,7 +212,7 @@ void BatTrigger::describe(eng::TypeBuilder<BatTrigger>& t)
 
 void BatTrigger::onStart()
 {
-    coll = object().getComponent<eng::CircleCollider>();
+    KillableBat::onStart();
     anim = object().getComponent<eng::Animator>();
 }
 
@@ -218,9 +220,7 @@ void BatTrigger::onTriggerEnter(const eng::Contact& c)
 {
     if (c.otherTag() != "Player" || BatSide::Dead)
         return;
-    if (eng::CircleCollider* zone = coll.get())
-        zone->setEnabled(false);
-    batDies(*this, anim, Achievement);
+    die();
 }
 
 } // namespace game

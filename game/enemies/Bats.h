@@ -41,18 +41,29 @@ private:
     int randomSpot = 0;
 };
 
-class BatSide : public eng::Component {
+// The part the two killable bats share: the touch zone, the death animation and the pop-up.
+class KillableBat : public eng::Component {
+public:
+    eng::Ref<eng::Animator> anim; // trigger "Death"
+    eng::Ref<ShowAchievement> Achievement;
+
+    void onStart() override; // takes the object's own circle collider as the touch zone
+
+protected:
+    // Switches the touch zone off, fires "Death", plays "BatExplode" and earns achievement 1.
+    void die();
+
+    eng::Ref<eng::CircleCollider> coll;
+};
+
+class BatSide : public KillableBat {
     EMBER_COMPONENT(BatSide)
 public:
     eng::Ref<eng::Object> Target; // the hero, whom the bat faces
-    eng::Ref<eng::Animator> anim; // trigger "Death"
     static bool Dead;             // a shooting bat has been killed in this program run
     eng::Asset<eng::SoundClip> BatFlyingClip;
     eng::Ref<eng::SoundSource> BatFlyingSource;
-    eng::Ref<eng::CircleCollider> coll;
-    eng::Ref<ShowAchievement> Achievement;
 
-    void onStart() override;
     void update() override;
     void onTriggerEnter(const eng::Contact& c) override;
 
@@ -91,19 +102,14 @@ private:
     double nextFire = 0;
 };
 
-class BatTrigger : public eng::Component {
+// A bat that dies when the hero touches it, unless a shooting bat has died in this program run.
+class BatTrigger : public KillableBat {
     EMBER_COMPONENT(BatTrigger)
 public:
-    eng::Ref<eng::Animator> anim; // the object's own; trigger "Death"
-    eng::Ref<ShowAchievement> Achievement;
-
-    void onStart() override;
+    void onStart() override; // also takes the object's own animator
     void onTriggerEnter(const eng::Contact& c) override;
 
     static void describe(eng::TypeBuilder<BatTrigger>& t);
-
-private:
-    eng::Ref<eng::CircleCollider> coll;
 };
 
 } // namespace game

@@ -362,6 +362,40 @@ world_enemies)
   tail -n 1 "$work/bats.jsonl" | grep -q '"/World/Room12/Platforms/BatSide/Bat.active":null,"frame":900,"pref.int.Achievement1":1' \
     || fail "the shooting bat did not die: $(tail -n 1 "$work/bats.jsonl")"
   ;;
+world_sniper)
+  # With the hero in room 33 the crosshair appears and a shot knocks the hero within 15 s; the panic
+  # zone stores "Panic" 1, and after a restart the sheep stays away even with the hero in its rooms.
+  sheep=/World/Room34/Platforms/WaterSheep
+  "$game" --headless --scene world --frames 810 --dt 0.02 --ads never --data-dir "$work/fire" \
+    --input "$src/tests/scenarios/world_sniper_room33.script" \
+    --watch "$sheep/CrossHair.active,/Player:Movement.isHitted" --trace "$work/fire.jsonl" >/dev/null || fail "fire: exited $?"
+  sed -n '60,$p' "$work/fire.jsonl" | grep -c "\"$sheep/CrossHair.active\":true" >/dev/null || fail "no crosshair in room 33"
+  sed -n '60,$p' "$work/fire.jsonl" | grep -c '"/Player:Movement.isHitted":true' >/dev/null || fail "no shot knocked the hero within 15 s"
+  "$game" --headless --scene world --frames 300 --dt 0.02 --ads never --data-dir "$work/panic" \
+    --input "$src/tests/scenarios/world_sniper_panic.script" \
+    --watch "$sheep.active,pref.int.Panic,pref.int.Achievement8" --trace "$work/panic.jsonl" >/dev/null || fail "panic: exited $?"
+  tail -n 1 "$work/panic.jsonl" | grep -q '"pref.int.Achievement8":1,"pref.int.Panic":1' || fail "no panic: $(tail -n 1 "$work/panic.jsonl")"
+  tail -n 1 "$work/panic.jsonl" | grep -q "\"$sheep.active\":false" || fail "the sheep did not leave"
+  printf '3 set /Player.position -1.65 466.5\n' > "$work/back.script"
+  "$game" --headless --scene world --frames 100 --dt 0.02 --ads never --data-dir "$work/panic" --input "$work/back.script" \
+    --watch "$sheep.active,/Player.position" --trace "$work/restart.jsonl" >/dev/null || fail "restart: exited $?"
+  grep -q "\"$sheep.active\":true" "$work/restart.jsonl" && fail "the sheep came back after a restart"
+  tail -n 1 "$work/restart.jsonl" | grep -q '"/Player.position":\[-1.6[0-9]*,465' || fail "the hero is not in room 33: $(tail -n 1 "$work/restart.jsonl")"
+  ;;
+world_ravens_ghost)
+  # The forest's ravens take off as the hero lands by them and are gone 3 s later; room 23's ghost
+  # drifts, fading out (and harmless) at each target and showing again.
+  flock=/World/Room4/Platforms/Ravens_Forest/Flock ghost=/World/Room23/Platforms/Ghost/Haunt/Spirit
+  "$game" --headless --scene world --frames 1500 --dt 0.02 --ads never --data-dir "$work/d" \
+    --input "$src/tests/scenarios/world_ravens_ghost.script" \
+    --watch "$flock:RavensTrigger.fly,$flock.active,$ghost:GhostMoving.fade,$ghost.position" --trace "$work/t.jsonl" >/dev/null || fail "exited $?"
+  first=$(grep -n "\"$flock:RavensTrigger.fly\":true" "$work/t.jsonl" | head -n 1 | cut -d: -f1)
+  gone=$(grep -n "\"$flock.active\":null" "$work/t.jsonl" | head -n 1 | cut -d: -f1)
+  [ -n "$first" ] && [ "$first" -lt 20 ] || fail "the ravens did not take off"
+  [ -n "$gone" ] && [ $((gone - first)) -ge 149 ] && [ $((gone - first)) -le 151 ] || fail "the ravens went after $((gone - first)) frames, not 150"
+  sed -n '300,$p' "$work/t.jsonl" | grep -c "\"$ghost:GhostMoving.fade\":true" >/dev/null || fail "the ghost never faded"
+  tail -n 1 "$work/t.jsonl" | grep -q "\"$ghost:GhostMoving.fade\":" || fail "the ghost is gone"
+  ;;
 world_rescues)
   # Each rescue in the world sets its key and its achievement, and the next start shows the rescued
   # state: the ice block gone and the companion there, the dropped cage and the freed companion, the

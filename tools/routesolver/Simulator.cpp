@@ -329,9 +329,11 @@ bool Simulator::isResting() const
             return false;
     // The charge level is not asked for: a charge step still waiting at a jump may complete after a
     // short flight has landed, and then the level stays raised on the ground until the next flight.
-    return coll_->onGround && m.canMove && !m.Stunned && !m.HOHO && !m.Sit && !m.wallJumped && !m.isHitted &&
-           m.GetThePower && engine_->input().getAxis("Horizontal") == 0 && std::fabs(v.x) < 0.05f &&
-           std::fabs(v.y) < 0.05f && std::fabs(heroPosition().x - lastX_) < 0.001f && !onGivingWay();
+    // Nor is the crouch, with no key held: a release swallowed by a dialogue that began during the
+    // charge leaves the hero crouched until the next press, which jumps as from any rest.
+    return coll_->onGround && m.canMove && !m.Stunned && !m.wallJumped && !m.isHitted && m.GetThePower &&
+           engine_->input().getAxis("Horizontal") == 0 && std::fabs(v.x) < 0.05f && std::fabs(v.y) < 0.05f &&
+           std::fabs(heroPosition().x - lastX_) < 0.001f && !onGivingWay();
 }
 
 bool Simulator::onGivingWay() const

@@ -17,8 +17,8 @@ namespace enemies {
 inline std::string catalogue()
 {
     std::string sounds;
-    for (const char* name :
-         {"Explode", "OrcWalk", "OrcAttack", "SlimeExplode", "BatExplode", "BulletHit", "HitEnemy"})
+    for (const char* name : {"Explode", "OrcWalk", "OrcAttack", "SlimeExplode", "BatExplode", "BulletHit",
+                             "HitEnemy", "CrossHairWaiting", "CrossHairShoot", "CrossHairIdle", "CrowFly"})
         sounds += std::string(sounds.empty() ? "" : ",") + R"({"name":")" + name + R"(","clip":"sounds/)" +
                   name + R"(.wav","volumeVariance":0,"pitchVariance":0})";
     return R"({"name":"AudioManager","components":[{"type":"AudioManager","sounds":[)" + sounds + "]}]},";
