@@ -1,6 +1,7 @@
 // Drawing through GL with SDL's offscreen driver: a known sprite appears where the camera puts it,
 // letterbox bars, a second camera in a pixel rectangle, a post effect. Skipped where no GL context
 // can be made.
+#include "FrontendFixture.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -20,21 +21,14 @@ namespace {
 constexpr uint32_t kMagenta = 0xff00ffffu, kWhite = 0xffffffffu, kBlack = 0x000000ffu;
 constexpr uint32_t kClear = 0x000080ffu, kGreen = 0x00ff00ffu;
 
-class Screenshot : public ::testing::Test {
+class Screenshot : public test::FrontendFixture {
 protected:
     void SetUp() override
     {
-        EngineConfig c;
-        c.assetDir = EMBERLEAP_ASSET_DIR;
-        c.windowWidth = 320;
-        c.windowHeight = 180;
-        c.language = "en";
-        engine_ = std::make_unique<Engine>(c);
-        std::string error;
-        ASSERT_TRUE(engine_->init({}, error)) << error;
-        frontend_ = createOffscreenFrontend(*engine_, error);
+        start(320, 180, createOffscreenFrontend);
         if (!frontend_)
-            GTEST_SKIP() << "no GL context can be made on this machine: " << error;
+            return;
+        std::string error;
         ASSERT_TRUE(loadSceneFile(engine_->scene(), EMBERLEAP_FIXTURES_DIR "/render_sprite.json", error))
             << error;
         file_ =
@@ -43,7 +37,7 @@ protected:
     }
     void TearDown() override
     {
-        frontend_.reset();
+        FrontendFixture::TearDown();
         if (!file_.empty())
             std::filesystem::remove(file_);
     }
@@ -59,8 +53,6 @@ protected:
         return img;
     }
 
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<Frontend> frontend_;
     std::string file_;
 };
 
