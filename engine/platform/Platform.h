@@ -25,12 +25,16 @@ public:
         width_ = w;
         height_ = h;
     }
+    // The developers' tools are on: debug builds, or --debug-panel. Never on for a player by default.
+    bool developerTools() const { return developerTools_; }
+    void setDeveloperTools(bool on) { developerTools_ = on; }
 
 private:
     Language language_;
     bool quitRequested_ = false;
     int width_ = 1280;
     int height_ = 720;
+    bool developerTools_ = false;
 };
 
 } // namespace eng

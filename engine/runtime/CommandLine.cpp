@@ -71,6 +71,8 @@ usage: emberleap [options]
   --audio-out FILE.wav     render the game's mix into a WAV file
   --mute                   run silent
   --bench                  print per-frame CPU time of each frame phase at exit
+  --debug-panel            show the developers' panel (moves the hero by steps; always on in
+                           debug builds)
   --help                   this text
   --version                the version of the game
 
@@ -177,6 +179,8 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
             o.mute = true;
         } else if (a == "--bench") {
             o.bench = true;
+        } else if (a == "--debug-panel") {
+            o.debugPanel = true;
         } else {
             args.unknown(error);
             return std::nullopt;

@@ -25,6 +25,7 @@ struct Options {
     std::string audioOut;
     bool mute = false;
     bool bench = false;
+    bool debugPanel = false;
     bool help = false;
     bool version = false;
 };
