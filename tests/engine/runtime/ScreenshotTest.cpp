@@ -118,6 +118,39 @@ TEST_F(Screenshot, APostEffectRedrawsTheCamerasPicture)
     EXPECT_EQ(img->pixel(184, 66), kMagenta);
 }
 
+// The game's own screen effect keeps the art readable: every colour stays close to what the camera
+// drew (only a gentle darkening, never a shift of hue or a blur), the black and white squares keep
+// their contrast, and the bars and the other camera are left alone.
+TEST_F(Screenshot, TheGamesScreenEffectIsGentle)
+{
+    std::string error;
+    Asset<Shader> screen = engine_->assets().load<Shader>("shaders/screen.frag", error);
+    ASSERT_TRUE(screen) << error;
+    Camera* cam = engine_->scene().findPath("/Main Camera")->getComponent<Camera>();
+    cam->setPostEffect(std::make_shared<Material>(screen));
+    LogCapture log;
+    auto img = shoot();
+    ASSERT_TRUE(img);
+    EXPECT_EQ(log.count("does not compile"), 0);
+    auto channel = [](uint32_t rgba, int shift) { return int((rgba >> shift) & 0xff); };
+    struct Probe {
+        int x, y;
+        uint32_t plain;
+    } probes[] = {
+        {184, 66, kMagenta}, {185, 66, kWhite}, {188, 66, kBlack}, {300, 12, kClear}, {160, 90, kClear}};
+    for (const Probe& p : probes) {
+        const uint32_t got = img->pixel(p.x, p.y);
+        for (int shift : {24, 16, 8}) {
+            const int plain = channel(p.plain, shift), now = channel(got, shift);
+            EXPECT_LE(now, plain + 8) << p.x << "," << p.y << ": " << std::hex << got;
+            EXPECT_GE(now, plain * 0.7f - 1) << p.x << "," << p.y << ": " << std::hex << got;
+        }
+    }
+    EXPECT_GE(channel(img->pixel(185, 66), 16) - channel(img->pixel(188, 66), 16), 180) << "white on black";
+    EXPECT_EQ(img->pixel(300, 5), kBlack);
+    EXPECT_EQ(img->pixel(5, 175), kGreen);
+}
+
 TEST_F(Screenshot, AShaderThatDoesNotCompileIsReportedAndThePictureDrawnUnchanged)
 {
     std::string error;
