@@ -16,18 +16,17 @@ struct Tutorial {
     game::TutorialControl* control = nullptr;
     Tutorial()
     {
-        w.load(R"({"version":1,"objects":[{"name":"Canvas","components":[{"type":"Canvas"}],
-                   "children":[{"prefab":"prefabs/tutorial.json"}]}]})");
-        w.find("/Canvas/Tutorial")->setActive(true); // as the world's first load shows it
+        w.load(R"({"version":1,"objects":[{"prefab":"prefabs/tutorial.json"}]})");
+        w.find("/Tutorial")->setActive(true); // as the world's first load shows it
         w.step();
-        control = w.find("/Canvas/Tutorial")->getComponent<game::TutorialControl>();
+        control = w.find("/Tutorial")->getComponent<game::TutorialControl>();
     }
     // The shown pages as digits, "-" when the tutorial is closed: "0", "1", "-0".
     std::string shown()
     {
-        std::string s = w.find("/Canvas/Tutorial")->activeSelf() ? "" : "-";
+        std::string s = w.find("/Tutorial")->activeSelf() ? "" : "-";
         for (int i = 0; i < 3; ++i)
-            if (w.find("/Canvas/Tutorial/Page" + std::to_string(i))->activeSelf())
+            if (w.find("/Tutorial/Panel/Page" + std::to_string(i))->activeSelf())
                 s += char('0' + i);
         return s;
     }
@@ -50,7 +49,7 @@ TEST(TutorialControl, PagesThroughAndClosesOnTheLastPageReadyToStartAgain)
         (t.control->*s.press)();
         EXPECT_EQ(t.shown(), s.shown);
     }
-    t.w.find("/Canvas/Tutorial")->setActive(true);
+    t.w.find("/Tutorial")->setActive(true);
     EXPECT_EQ(t.shown(), "0") << "opened again, it starts from its first page";
 }
 
@@ -61,7 +60,7 @@ TEST(TutorialControl, ThePagesOwnButtonsDriveIt)
     auto* ui = t.w.scene().system<eng::UiSystem>();
     ASSERT_NE(ui, nullptr);
     for (const char* page : {"Page0", "Page1", "Page2"}) {
-        const std::string button = std::string("/Canvas/Tutorial/") + page + "/NextButton";
+        const std::string button = std::string("/Tutorial/Panel/") + page + "/NextButton";
         ASSERT_TRUE(ui->pressPath(button, error)) << error;
         ASSERT_TRUE(ui->unpressPath(button, error)) << error;
         t.w.step();
