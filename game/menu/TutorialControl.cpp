@@ -1,3 +1,8 @@
+// GCC 12 inlines the engine's array codec here and reports a -Wrestrict overlap in the string
+// concatenation of its error message that cannot happen (a known false positive of that compiler).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 #include "game/menu/TutorialControl.h"
 
 #include "engine/core/Object.h"
@@ -6,8 +11,10 @@ namespace game {
 
 void TutorialControl::describe(eng::TypeBuilder<TutorialControl>& t)
 {
-    t.field("Panels", &TutorialControl::Panels).field("TutorialPanel", &TutorialControl::TutorialPanel);
-    t.method("NextButton", &TutorialControl::NextButton).method("PrevButton", &TutorialControl::PrevButton);
+    t.field("Panels", &TutorialControl::Panels);
+    t.field("TutorialPanel", &TutorialControl::TutorialPanel);
+    t.method("NextButton", &TutorialControl::NextButton);
+    t.method("PrevButton", &TutorialControl::PrevButton);
 }
 
 int TutorialControl::firstActive() const

@@ -10,6 +10,7 @@ namespace game {
 void FlyingAnimationScript::describe(eng::TypeBuilder<FlyingAnimationScript>& t)
 {
     t.field("sr", &FlyingAnimationScript::sr);
+    t.readOnly<bool>("hasMove", [](const FlyingAnimationScript& a) { return bool(a.move); });
     t.method("SetTrigger", &FlyingAnimationScript::SetTrigger).method("Flip", &FlyingAnimationScript::Flip);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Body2D.h"
+#include "game/player/Collision.h"
 #include "game/player/FlyingAnimationScript.h"
 
 #include <cmath>
@@ -13,11 +14,15 @@ namespace game {
 
 void FlyingMovement::describe(eng::TypeBuilder<FlyingMovement>& t)
 {
-    t.field("rb", &FlyingMovement::rb).field("bullet", &FlyingMovement::bullet);
+    t.field("coll", &FlyingMovement::coll)
+        .field("rb", &FlyingMovement::rb)
+        .field("bullet", &FlyingMovement::bullet);
     t.field("speed", &FlyingMovement::speed);
     t.readOnly<bool>("Left", [](const FlyingMovement& m) { return m.Left; });
     t.field("side", &FlyingMovement::side);
     t.field("moveSpeed", &FlyingMovement::moveSpeed).field("getBackSpeed", &FlyingMovement::getBackSpeed);
+    t.readOnly<bool>("rightPressed", [](const FlyingMovement& m) { return m.rightPressed; });
+    t.readOnly<bool>("leftPressed", [](const FlyingMovement& m) { return m.leftPressed; });
     t.readOnly<float>("inputValue", [](const FlyingMovement& m) { return m.inputValue; });
     t.method("Walk", &FlyingMovement::Walk);
 }
