@@ -2,12 +2,11 @@
 // One of the six collectable crystals. Taken once: its key in the progress store remembers it, so a
 // taken crystal stays gone after every reload, and the on-screen tally counts it.
 #include "engine/core/Describe.h"
+#include "game/audio/SoundCatalogue.h"
 
 #include <string>
 
 namespace game {
-
-class AudioManager;
 
 class CrystalScript : public eng::Component {
     EMBER_COMPONENT(CrystalScript)

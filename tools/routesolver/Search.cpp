@@ -43,17 +43,17 @@ struct Node {
 };
 
 struct Pending {
-    float y;
+    float score;
     int hardLandings;
     int depth;
     int node;
     int action;
-    // The queue pops the largest: higher first, then fewer hard landings, then shallower, then the
-    // earlier action.
+    // The queue pops the largest: the better score (Goal::score) first, then fewer hard landings,
+    // then shallower, then the earlier action.
     bool operator<(const Pending& o) const
     {
-        if (y != o.y)
-            return y < o.y;
+        if (score != o.score)
+            return score < o.score;
         if (hardLandings != o.hardLandings)
             return hardLandings > o.hardLandings;
         if (depth != o.depth)
@@ -65,6 +65,14 @@ struct Pending {
 };
 
 } // namespace
+
+bool Search::avoided(const Spot& from, const Action& action) const
+{
+    for (const Avoided& a : avoided_)
+        if (a.action == action && sameSpot(a.from, from, merge_))
+            return true;
+    return false;
+}
 
 bool Search::run(const Spot& start, const Goal& goal, double deadline, SearchResult& out, std::string& error)
 {
@@ -78,7 +86,7 @@ bool Search::run(const Spot& start, const Goal& goal, double deadline, SearchRes
         nodes.push_back(n);
         const int id = int(nodes.size()) - 1;
         for (int a = 0; a < actionCount; ++a)
-            queue.push({n.spot.y, n.hardLandings, n.depth, id, a});
+            queue.push({goal.score(n.spot), n.hardLandings, n.depth, id, a});
         if (n.spot.y > out.highest.y)
             out.highest = n.spot;
     };
@@ -97,6 +105,8 @@ bool Search::run(const Spot& start, const Goal& goal, double deadline, SearchRes
         while (batch.size() < kBatch && !queue.empty()) {
             const Pending p = queue.top();
             queue.pop();
+            if (avoided(nodes[size_t(p.node)].spot, actionsToTry()[size_t(p.action)]))
+                continue;
             Task t;
             t.id = int32_t(tasks.size());
             t.from = nodes[size_t(p.node)].spot;

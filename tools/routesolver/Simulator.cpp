@@ -8,14 +8,17 @@
 #include "engine/runtime/InputScript.h"
 #include "engine/runtime/ValuePath.h"
 #include "game/GameTypes.h"
+#include "game/boss/OpenBossRoom.h"
 #include "game/player/Collision.h"
 #include "game/player/Movement.h"
 #include "game/world/BoundaryManager.h"
 #include "game/world/CheckPlayerPos.h"
+#include "game/world/CrystalScript.h"
 #include "game/world/LevelManager.h"
 #include "game/world/ProgressKeys.h"
 #include "game/world/SavePoint.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace routesolver {
@@ -86,34 +89,151 @@ bool Simulator::load(const SimConfig& config, std::string& error)
     }
     std::vector<game::BoundaryManager*> boxes;
     scene.findObjectsOfType(boxes);
+    std::vector<const game::BoundaryManager*> listed;
     for (size_t n = 0; n < levels->Boundarys.size(); ++n) {
         const eng::Object* boundary = levels->Boundarys[n].get();
-        const eng::BoxCollider* box = nullptr;
+        eng::BoxCollider* box = nullptr;
         for (const game::BoundaryManager* b : boxes)
-            if (boundary && b->boundary.get() == boundary)
+            if (boundary && b->boundary.get() == boundary) {
                 box = b->object().getComponent<eng::BoxCollider>();
+                listed.push_back(b);
+            }
         if (!box && boundary)
             box = boundary->getComponent<eng::BoxCollider>();
         if (!box) {
             error = config.scene + ": room " + std::to_string(n) + " has no box";
             return false;
         }
-        rooms_.push_back(box->bounds());
+        rooms_.push_back(box);
         boundaryPaths_.push_back(boundary ? boundary->path() : std::string());
-        bottom_ = n == 0 ? rooms_.back().min.y : std::min(bottom_, rooms_.back().min.y);
+        const float low = box->bounds().min.y;
+        bottom_ = n == 0 ? low : std::min(bottom_, low);
+    }
+    // Rooms of their own outside the level's lists (the block that slides in at the top) follow,
+    // lowest first.
+    std::vector<const game::BoundaryManager*> extra;
+    for (const game::BoundaryManager* b : boxes)
+        if (std::find(listed.begin(), listed.end(), b) == listed.end() && b->boundary &&
+            b->object().getComponent<eng::BoxCollider>())
+            extra.push_back(b);
+    std::stable_sort(extra.begin(), extra.end(),
+                     [](const game::BoundaryManager* a, const game::BoundaryManager* b) {
+                         return a->object().getComponent<eng::BoxCollider>()->bounds().min.y <
+                                b->object().getComponent<eng::BoxCollider>()->bounds().min.y;
+                     });
+    for (const game::BoundaryManager* b : extra) {
+        rooms_.push_back(b->object().getComponent<eng::BoxCollider>());
+        boundaryPaths_.push_back(b->boundary->path());
     }
     hasSavePoint_ = scene.findObjectOfType<game::SavePoint>() != nullptr;
+    if (!config.prelude.empty())
+        replay(config.prelude, config.preludeFrames);
     return true;
+}
+
+void Simulator::replay(const std::string& prelude, long long frames)
+{
+    // As `emberleap --input` plays a script: edges cleared, the frame's lines, then the frame.
+    eng::InputScript script;
+    std::string error;
+    if (!script.parse(prelude, "prelude", error)) {
+        eng::Log::error(error);
+        return;
+    }
+    eng::Input& in = engine_->input();
+    while (frame_ < frames) {
+        in.beginFrame();
+        ++frame_;
+        script.apply(*engine_, frame_);
+        lastX_ = heroPosition().x;
+        engine_->frame(kFrameTime);
+    }
+    // The run rests between actions, so no key is held where the prelude ends; say so to the input.
+    for (size_t k = 0; k < size_t(Key::Count); ++k) {
+        held_[k] = true;
+        press(Key(k), false);
+    }
 }
 
 int Simulator::roomAt(float x, float y) const
 {
     for (size_t i = 0; i < rooms_.size(); ++i) {
-        const eng::Bounds& b = rooms_[i];
+        const eng::BoxCollider* box = rooms_[i].get();
+        if (!box)
+            continue;
+        const eng::Bounds b = box->bounds();
         if (b.min.x < x && x < b.max.x && b.min.y < y && y < b.max.y)
             return int(i);
     }
     return -1;
+}
+
+eng::Bounds Simulator::heroExtent() const
+{
+    eng::Bounds b;
+    const eng::Collider* c = hero_->getComponent<eng::Collider>();
+    if (!c)
+        return b;
+    const eng::Vec2 p = heroPosition();
+    b = c->bounds();
+    b.min -= p;
+    b.max -= p;
+    return b;
+}
+
+std::vector<Waypoint> Simulator::waypoints() const
+{
+    std::vector<Waypoint> crystals, triggers;
+    eng::Scene& scene = engine_->scene();
+    std::vector<game::CrystalScript*> found;
+    std::vector<game::OpenBossRoom*> openers;
+    for (int i = 0; i < scene.rootCount(); ++i) {
+        scene.root(i)->getComponentsInChildren(found, true);
+        scene.root(i)->getComponentsInChildren(openers, true);
+    }
+    for (const game::CrystalScript* c : found) {
+        const eng::Collider* box = c->object().getComponent<eng::Collider>();
+        if (box && get(c->prefs(), game::IntKey{c->CrystalID}) != 1)
+            crystals.push_back({c->object().path(), box->bounds(), c->CrystalID});
+    }
+    std::stable_sort(crystals.begin(), crystals.end(),
+                     [](const Waypoint& a, const Waypoint& b) { return a.box.min.y < b.box.min.y; });
+    for (const game::OpenBossRoom* o : openers)
+        if (const eng::Collider* box = o->object().getComponent<eng::Collider>())
+            triggers.push_back({o->object().path(), box->bounds(), {}});
+    crystals.insert(crystals.end(), triggers.begin(), triggers.end());
+    return crystals;
+}
+
+bool Simulator::waypointDone(const Waypoint& w) const
+{
+    if (!w.key.empty())
+        return get(engine_->prefs(), game::IntKey{w.key}) == 1;
+    const eng::Object* o = engine_->scene().findPath(w.name);
+    const game::OpenBossRoom* opener = o ? o->getComponent<game::OpenBossRoom>() : nullptr;
+    return opener && opener->opened();
+}
+
+int Simulator::waitForOpenings(int maxFrames)
+{
+    std::vector<game::OpenBossRoom*> openers;
+    engine_->scene().findObjectsOfType(openers);
+    auto moving = [&] {
+        for (const game::OpenBossRoom* o : openers) {
+            const eng::Object* block = o->Rooms.get();
+            if (o->opened() && block && (o->sliding() || block->position().x != 0.0f))
+                return true;
+        }
+        return false;
+    };
+    for (size_t k = 0; k < size_t(Key::Count); ++k)
+        press(Key(k), false);
+    int frames = 0;
+    while (frames < maxFrames && moving()) {
+        step();
+        ++frames;
+    }
+    return frames;
 }
 
 eng::Vec2 Simulator::heroPosition() const

@@ -10,6 +10,7 @@
 #include "RouteTypes.h"
 #include "ScriptRecorder.h"
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/runtime/Engine.h"
 
@@ -20,6 +21,7 @@
 
 namespace eng {
 class Body2D;
+class BoxCollider;
 class Object;
 } // namespace eng
 
@@ -34,6 +36,18 @@ struct SimConfig {
     std::filesystem::path assetDir;
     std::filesystem::path dataDir; // empty: progress in memory only
     std::string scene;
+    // What the continuous run has done so far (its script text and frame count): a worker replays
+    // it after loading, so its scene starts where the run stands (crystals taken, a way opened).
+    std::string prelude;
+    long long preludeFrames = 0;
+};
+
+// Something on the way that the run must touch: a crystal or the trigger that opens the way at the
+// top. `box` is its collider's box.
+struct Waypoint {
+    std::string name; // its object path
+    eng::Bounds box;
+    std::string key; // the progress key it sets when taken ("Crystal_3"), empty for a trigger
 };
 
 class Simulator {
@@ -57,8 +71,11 @@ public:
     // The number of the next frame to run (frames count from 1).
     long long nextFrame() const { return frame_ + 1; }
 
+    // The map's rooms (the level's lists, 0 up) and after them any room of its own outside those
+    // lists (the block of rooms that slides in at the top), lowest first.
     int roomCount() const { return int(rooms_.size()); }
-    // The room whose box holds `x, y` strictly, or -1.
+    // The room whose box holds `x, y` strictly, or -1. Boxes are read as they are now: a room that
+    // moves (the sliding block) is found where it went.
     int roomAt(float x, float y) const;
     // The object path of room n's boundary object (active while the hero is in the room).
     const std::string& boundaryPath(int room) const { return boundaryPaths_[size_t(room)]; }
@@ -68,6 +85,16 @@ public:
     bool hasSavePoint() const { return hasSavePoint_; }
     // Where the scene put the hero.
     eng::Vec2 heroPosition() const;
+    // The hero's collider box around its pivot (min and max offsets), to tell when it overlaps a box.
+    eng::Bounds heroExtent() const;
+
+    // The crystals not yet taken, lowest first, then the triggers that open the way at the top.
+    std::vector<Waypoint> waypoints() const;
+    // True once `w` is done: its key set, or, for a trigger, the way it opens has begun opening.
+    bool waypointDone(const Waypoint& w) const;
+    // Runs frames with no key held while a way that has begun opening is still on the move (the
+    // block of rooms sliding in), at most `maxFrames`; returns the frames run.
+    int waitForOpenings(int maxFrames);
     // The hero's object path, as scripts name it.
     const std::string& heroPath() const { return heroPath_; }
 
@@ -111,7 +138,9 @@ private:
     eng::Ref<game::Collision> coll_;
     eng::Ref<eng::Body2D> body_;
     std::string heroPath_;
-    std::vector<eng::Bounds> rooms_;
+    void replay(const std::string& prelude, long long frames);
+
+    std::vector<eng::Ref<eng::BoxCollider>> rooms_;
     std::vector<std::string> boundaryPaths_;
     float bottom_ = 0;
     float lastX_ = 0; // the hero's x before the last frame

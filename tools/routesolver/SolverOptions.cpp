@@ -37,7 +37,8 @@ bool toInt(const std::string& s, long lo, long hi, int& out)
 const char* solverHelp()
 {
     return "usage: emberleap_routesolver --scene NAME [--from start|respawn|X,Y] [--to-room N | --to-top]\n"
-           "                             [--above Y] [--script OUT.script] [--data-dir DIR] [--budget "
+           "                             [--above Y] [--crystals] [--script OUT.script] [--data-dir DIR] "
+           "[--budget "
            "SECONDS] [--jobs "
            "N]\n"
            "                             [--verbose]\n"
@@ -46,6 +47,8 @@ const char* solverHelp()
            "  --from      where the run starts: the scene's start (default), the respawn point, or X,Y\n"
            "  --to-room   the room to reach; --to-top (default): the last room\n"
            "  --above     reach that room standing at this height or higher (its top ledge)\n"
+           "  --crystals  take every crystal on the way (the lowest first) and open the top's way\n"
+           "              before heading for the goal\n"
            "  --script    write the route as an input script\n"
            "  --data-dir  progress folder the run starts from (read, never written); default: empty\n"
            "  --budget    wall-clock seconds for the search (default 600)\n"
@@ -68,6 +71,8 @@ std::optional<SolverOptions> parseSolverCommandLine(int argc, const char* const*
             o.help = true;
         } else if (arg == "--verbose") {
             o.verbose = true;
+        } else if (arg == "--crystals") {
+            o.crystals = true;
         } else if (arg == "--to-top") {
             toTop = true;
         } else if (arg == "--scene") {

@@ -1,7 +1,8 @@
 #pragma once
 // The route solver's command line:
 //   emberleap_routesolver --scene NAME [--from start|respawn|X,Y] [--to-room N | --to-top] [--above Y]
-//                         [--script OUT.script] [--data-dir DIR] [--budget SECONDS] [--jobs N] [--verbose]
+//                         [--crystals] [--script OUT.script] [--data-dir DIR] [--budget SECONDS] [--jobs N]
+//                         [--verbose]
 // parseSolverCommandLine() fills SolverOptions or gives one line for exit status 2.
 #include <optional>
 #include <string>
@@ -15,11 +16,12 @@ struct SolverOptions {
     int toRoom = -1;            // -1: the top room
     bool hasAbove = false;      // the goal is a rest in the goal room at y >= above
     float above = 0;
-    std::string script;   // empty: no script written
-    std::string dataDir;  // empty: progress in memory only
-    double budget = 600;  // seconds of wall time for the searches
-    int jobs = 2;         // worker processes
-    bool verbose = false; // one line per simulation on stderr
+    bool crystals = false; // collect every crystal on the way, then open the way at the top
+    std::string script;    // empty: no script written
+    std::string dataDir;   // empty: progress in memory only
+    double budget = 600;   // seconds of wall time for the searches
+    int jobs = 2;          // worker processes
+    bool verbose = false;  // one line per simulation on stderr
     bool help = false;
 };
 

@@ -20,7 +20,8 @@
 //   (the frame-1 placement is the only teleport). Each step starts as soon as the hero rests; a
 //   landing beside the planned spot on the same support is walked back onto the plan; when a landing
 //   differs otherwise (another support), the search runs again from where the hero actually rests (with
-//   freshly forked workers, so no search sees what earlier tasks left in a worker's scene). A step that
+//   freshly forked workers, so no search sees what earlier tasks left in a worker's scene), and that
+//   action from that spot is never planned again. A step that
 //   leaves the hero moving longer than the workers would wait is given more time and planned on from where it
 //   rests. The written script is exactly what that run did: frame-1 placement, then hold/release lines at
 //   --dt 0.02, then quit.
@@ -28,6 +29,13 @@
 //   (it places the hero from the progress keys that New Game writes), else where the scene puts
 //   the hero. "respawn" is the fixed respawn point. The goal is resting anywhere in the goal room, or
 //   with --above at that height or higher (a room's top ledge).
+//
+// - With --crystals the run first takes every crystal of the scene not yet taken (the lowest first)
+//   and touches the trigger that opens the way at the top, each a goal of its own: a search heads for
+//   the thing's box (closest spots first) and the run waits there while the way opens (the block of
+//   rooms sliding in). Before every search the workers replay the run so far (its script), so their
+//   scenes stand where this run does. The rooms of the block, outside the level's lists, count after
+//   the map's rooms (so --to-top is the lair), found wherever they have moved.
 //
 // Known limit: moving platforms and enemies are simulated but not predicted: the search sees them
 // wherever they happen to be in each worker, and the closed loop corrects what that gets wrong.
@@ -130,7 +138,7 @@ int main(int argc, char** argv)
     const double began = nowSeconds();
     const double deadline = began + opts->budget;
 
-    const SimConfig workerConfig{eng::assetDir(), opts->dataDir, opts->scene};
+    const SimConfig workerConfig{eng::assetDir(), opts->dataDir, opts->scene, {}, 0};
     SimConfig config = workerConfig;
     // Workers first: this process has loaded nothing yet, so they start clean.
     WorkerPool pool;
@@ -196,61 +204,103 @@ int main(int argc, char** argv)
     Spot highest = here;
     int replans = 0, spots = 0;
     long long simulations = 0, simFrames = 0;
-    bool found = goal.reachedBy(here);
     std::string stuck;
-    while (!found) {
-        if (replans > 0 && !pool.restart(workerConfig, error))
-            return fail(kExitBadAsset, error);
-        SearchResult plan;
-        if (!search.run(here, goal, deadline, plan, error))
-            return fail(kExitBadAsset, error);
-        spots += plan.spots;
-        simulations += plan.simulations;
-        simFrames += plan.frames;
-        if (plan.highest.y > highest.y)
-            highest = plan.highest;
-        if (!plan.found) {
-            stuck = plan.outOfTime ? "the budget ran out" : "no action from any reachable spot leads higher";
-            break;
+    bool restartWorkers = false;
+
+    // Heads for one goal from where the run stands: search, play the plan in this process, plan
+    // again from where the hero really rests when the landing differs. Workers replay the run so far
+    // before each search, so their scenes stand where this run does (crystals taken, a way opened).
+    auto climb = [&](const Goal& g) {
+        bool reached = g.reachedBy(here);
+        while (!reached) {
+            if (restartWorkers) {
+                SimConfig now = workerConfig;
+                now.prelude = script.text();
+                now.preludeFrames = sim.nextFrame() - 1;
+                if (!pool.restart(now, error))
+                    return false;
+            }
+            restartWorkers = true;
+            SearchResult plan;
+            if (!search.run(here, g, deadline, plan, error))
+                return false;
+            spots += plan.spots;
+            simulations += plan.simulations;
+            simFrames += plan.frames;
+            if (plan.highest.y > highest.y)
+                highest = plan.highest;
+            if (!plan.found) {
+                stuck = plan.outOfTime ? "the budget ran out" : "no action from any reachable spot leads on";
+                return true;
+            }
+            bool diverged = false;
+            for (const RouteStep& step : plan.steps) {
+                const Spot before = here;
+                Landing l = sim.perform(step.action);
+                if (l.result != Landing::Result::Rested) {
+                    // Still moving when the workers' run would have stopped (a slide, a long fall):
+                    // give it longer, then plan again from wherever it rests.
+                    const int frames = l.frames;
+                    const bool hard = l.hard;
+                    l = sim.settle(kLongSettleFrames);
+                    l.frames += frames;
+                    l.hard = l.hard || hard;
+                }
+                if (l.result != Landing::Result::Rested || l.spot.room < 0) {
+                    stuck = "the hero was lost after " + describeAction(step.action) + " from " + at(here) +
+                            ", " + sim.restState();
+                    return true;
+                }
+                done.push_back({here, step.action, l.spot, l.hard});
+                here = l.spot;
+                if (here.y > highest.y)
+                    highest = here;
+                if (g.reachedBy(here)) {
+                    reached = true;
+                    break;
+                }
+                if (!sameSpot(l.spot, step.to, kDivergeDistance) &&
+                    !walkBack(sim, step.to, here, done, highest)) {
+                    if (!(l.spot.support == step.to.support))
+                        search.avoid(before, step.action);
+                    diverged = true;
+                    break;
+                }
+            }
+            if (diverged && ++replans > kMaxReplans) {
+                stuck = "the continuous run kept leaving the plan";
+                return true;
+            }
         }
-        bool diverged = false;
-        for (const RouteStep& step : plan.steps) {
-            Landing l = sim.perform(step.action);
-            if (l.result != Landing::Result::Rested) {
-                // Still moving when the workers' run would have stopped (a slide, a long fall): give
-                // it longer, then plan again from wherever it rests.
-                const int frames = l.frames;
-                const bool hard = l.hard;
-                l = sim.settle(kLongSettleFrames);
-                l.frames += frames;
-                l.hard = l.hard || hard;
-            }
-            if (l.result != Landing::Result::Rested || l.spot.room < 0) {
-                stuck = "the hero was lost after " + describeAction(step.action) + " from " + at(here) +
-                        ", " + sim.restState();
-                break;
-            }
-            done.push_back({here, step.action, l.spot, l.hard});
-            here = l.spot;
-            if (here.y > highest.y)
-                highest = here;
-            if (goal.reachedBy(here)) {
-                found = true;
-                break;
-            }
-            if (!sameSpot(l.spot, step.to, kDivergeDistance) &&
-                !walkBack(sim, step.to, here, done, highest)) {
-                diverged = true;
-                break;
-            }
-        }
+        return true;
+    };
+
+    // With --crystals: every crystal not yet taken, lowest first, then the trigger that opens the
+    // way at the top; each is a goal of its own before the last one.
+    const eng::Bounds hero = sim.heroExtent();
+    for (const Waypoint& w : opts->crystals ? sim.waypoints() : std::vector<Waypoint>{}) {
+        Goal g;
+        g.hasArea = true;
+        g.minX = w.box.min.x - hero.max.x;
+        g.maxX = w.box.max.x - hero.min.x;
+        g.areaMinY = w.box.min.y - hero.max.y;
+        g.maxY = w.box.max.y - hero.min.y;
+        if (!climb(g))
+            return fail(kExitBadAsset, error);
         if (!stuck.empty())
             break;
-        if (diverged && ++replans > kMaxReplans) {
-            stuck = "the continuous run kept leaving the plan";
+        if (!sim.waypointDone(w)) {
+            stuck = "the hero rests at " + at(here) + " by " + w.name + " but did not take it";
             break;
         }
+        const int waited = sim.waitForOpenings(kLongSettleFrames);
+        std::printf(
+            "took %s at %s%s\n", (w.key.empty() ? w.name : w.key).c_str(), at(here).c_str(),
+            waited > 0 ? (", waited " + std::to_string(waited) + " frames for the way to open").c_str() : "");
     }
+    if (stuck.empty() && !climb(goal))
+        return fail(kExitBadAsset, error);
+    const bool found = stuck.empty() && goal.reachedBy(here);
     const long long lastFrame = sim.nextFrame() - 1;
     script.quitAt(lastFrame);
 

@@ -32,11 +32,14 @@ TEST(SolverOptions, ReadsEveryOption)
     EXPECT_DOUBLE_EQ(o->budget, 90);
     EXPECT_EQ(o->jobs, 4);
 
-    o = parse({"--scene", "testworld", "--from", "respawn", "--to-top"}, error);
+    EXPECT_FALSE(o->crystals);
+
+    o = parse({"--scene", "testworld", "--from", "respawn", "--to-top", "--crystals"}, error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->from, SolverOptions::From::Respawn);
     EXPECT_EQ(o->toRoom, -1);
     EXPECT_FALSE(o->hasAbove);
+    EXPECT_TRUE(o->crystals);
 }
 
 TEST(SolverOptions, RejectsABadCommandLineInOneLine)

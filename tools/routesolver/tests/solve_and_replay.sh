@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
 # Solves a route and replays the written script through the game:
-#   solve_and_replay.sh SOLVER GAME SCENE FROM ROOM|top ABOVE|- WORK_DIR
+#   solve_and_replay.sh SOLVER GAME SCENE FROM ROOM|top ABOVE|- WORK_DIR [crystals]
 # The replay must end with the hero in the goal room (its boundary object active), at ABOVE or
-# higher when given, at the very spot where the solver's continuous run ended.
+# higher when given, at the very spot where the solver's continuous run ended; with "crystals" the
+# route takes every crystal on the way and the replay ends with all six crystal keys set.
 set -uo pipefail
-solver=$1 game=$2 scene=$3 from=$4 room=$5 above=$6 work=$7
+solver=$1 game=$2 scene=$3 from=$4 room=$5 above=$6 work=$7 crystals=${8:-}
 rm -rf "$work" && mkdir -p "$work"
 fail() { echo "route $scene $from -> $room: $*"; exit 1; }
 
 goal=(--to-room "$room")
 [ "$room" = top ] && goal=(--to-top)
 [ "$above" != - ] && goal+=(--above "$above")
+watch="/Player.position"
+if [ "$crystals" = crystals ]; then
+  goal+=(--crystals)
+  for n in 1 2 3 4 5 6; do watch+=",pref.int.Crystal_$n"; done
+fi
 "$solver" --scene "$scene" --from "$from" "${goal[@]}" --jobs 2 --script "$work/route.script" > "$work/solve.txt"
 status=$?
 cat "$work/solve.txt"
@@ -22,7 +28,7 @@ end=$(sed -n 's/^reached room [0-9]* at (\([-0-9.]*\), \([-0-9.]*\)).*/\1 \2/p' 
 
 mkdir -p "$work/data"
 "$game" --headless --dt 0.02 --ads never --scene "$scene" --data-dir "$work/data" --input "$work/route.script" \
-  --watch "/Player.position,$boundary.active" --trace "$work/trace.jsonl" || fail "the replay exited $?"
+  --watch "$watch,$boundary.active" --trace "$work/trace.jsonl" || fail "the replay exited $?"
 last=$(tail -n 1 "$work/trace.jsonl")
 echo "replay ends: $last"
 echo "$last" | grep -q "\"$boundary.active\":true" || fail "the replay does not end in the goal room"
@@ -33,5 +39,10 @@ awk -v p="$pos" -v e="$end" 'BEGIN { split(p, a, " "); split(e, b, " ");
 if [ "$above" != - ]; then
   awk -v p="$pos" -v h="$above" 'BEGIN { split(p, a, " "); exit !(a[2] >= h) }' ||
     fail "the replay ends at ($pos), below $above"
+fi
+if [ "$crystals" = crystals ]; then
+  for n in 1 2 3 4 5 6; do
+    echo "$last" | grep -q "\"pref.int.Crystal_$n\":1" || fail "the replay ends without Crystal_$n"
+  done
 fi
 echo "route $scene $from -> $room: ok"
