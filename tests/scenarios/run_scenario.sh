@@ -348,6 +348,21 @@ for lang, names in want.items():
         sys.exit(f"{lang}: the village caption came at frame {shown[1][0]}, not on entering room 6 (frame 250)")
 PY
   ;;
+world_pause_clock)
+  # The pause panel's clock reads what the HUD's reads, in the framed layout (4:3, the frame in the
+  # bars) and in the full-screen one (16:9), 5 s into a climb and after the pause.
+  printf '260 press /Canvas/PauseButton\n261 unpress /Canvas/PauseButton\n' > "$work/pause.script"
+  for size in 960x720 1280x720; do
+    "$game" --headless --scene world --window $size --frames 300 --dt 0.02 --ads never --data-dir "$work/$size" \
+      --input "$work/pause.script" --watch "/Canvas/Clock:Text.text,/Canvas/PausePanel/MainPanel/ClockPause:Text.text,/Canvas/PausePanel.active,/HudBand.active" \
+      --trace "$work/$size.jsonl" >/dev/null || fail "$size: exited $?"
+    last=$(tail -n 1 "$work/$size.jsonl")
+    echo "$last" | grep -q '"/Canvas/Clock:Text.text":"00:05","/Canvas/PausePanel.active":true,"/Canvas/PausePanel/MainPanel/ClockPause:Text.text":"00:05"' \
+      || fail "$size: the clocks differ: $last"
+  done
+  tail -n 1 "$work/960x720.jsonl" | grep -q '"/HudBand.active":false' || fail "960x720 is not framed"
+  tail -n 1 "$work/1280x720.jsonl" | grep -q '"/HudBand.active":true' || fail "1280x720 is not full screen"
+  ;;
 *) fail "unknown scenario" ;;
 esac
 echo "scenario $name: ok"
