@@ -9,6 +9,7 @@
 #include "engine/runtime/Frontend.h"
 #include "engine/runtime/Frontends.h"
 #include "engine/runtime/InputScript.h"
+#include "engine/runtime/Replay.h"
 #include "engine/runtime/Trace.h"
 
 #include <chrono>
@@ -61,6 +62,22 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "emberleap: %s\n", error.c_str());
         return kExitBadCommandLine;
     }
+    // A replay runs the recorded start on a private copy of the recorded progress.
+    eng::ReplayPlayer replay;
+    std::filesystem::path replayFolder;
+    if (!opts->replay.empty()) {
+        if (!replay.load(opts->replay, error) || !replay.makeProgressFolder(replayFolder, error)) {
+            std::fprintf(stderr, "emberleap: %s\n", error.c_str());
+            return kExitBadCommandLine;
+        }
+        opts->scene = replay.start().scene;
+        opts->seed = replay.start().seed;
+        opts->lang = replay.start().lang;
+        opts->ads = replay.start().ads;
+        opts->windowWidth = replay.start().width;
+        opts->windowHeight = replay.start().height;
+        opts->dataDir = replayFolder.string();
+    }
     eng::Trace trace;
     if (!opts->watch.empty() && (!trace.watch(opts->watch, error) || !trace.open(opts->trace, error))) {
         std::fprintf(stderr, "emberleap: %s\n", error.c_str());
@@ -109,6 +126,18 @@ int main(int argc, char** argv)
         return kExitBadAsset;
     }
 
+    eng::ReplayRecorder recorder;
+    if (!opts->record.empty()) {
+        eng::ReplayStart start{opts->scene, opts->seed, opts->windowWidth, opts->windowHeight, opts->lang,
+                               opts->ads,   {}};
+        if (!recorder.begin(opts->record, start, engine, &script, opts->inputScript, error)) {
+            std::fprintf(stderr, "emberleap: --record %s\n", error.c_str());
+            return kExitBadCommandLine;
+        }
+    }
+    const bool replaying = !opts->replay.empty();
+    eng::ReplayPacer pacer(opts->speed);
+
     std::unique_ptr<eng::Frontend> frontend;
     if (!opts->headless) {
         frontend = eng::createWindowFrontend(engine, error);
@@ -124,8 +153,11 @@ int main(int argc, char** argv)
         }
     }
 
-    // Headless and fixed-step runs repeat frame for frame, so their scene loads take fixed frames.
-    engine.scenes().setWaitForReads(!frontend || opts->dt > 0);
+    // Headless, fixed-step, recorded and replayed runs repeat frame for frame, so their scene loads
+    // take fixed frames.
+    engine.scenes().setWaitForReads(!frontend || opts->dt > 0 || replaying || recorder.recording());
+    if (frontend && replaying)
+        frontend->setInputEnabled(false);
     if (!engine.scenes().loadNow(opts->scene.empty() ? "0" : opts->scene, error)) {
         std::fprintf(stderr, "emberleap: %s\n", error.c_str());
         return kExitBadAsset;
@@ -136,14 +168,28 @@ int main(int argc, char** argv)
 
     RealClock clock;
     int status = 0;
+    long long ran = 0; // the last frame that ran
     for (long long frame = 1; opts->frames < 0 || frame <= opts->frames; ++frame) {
+        if (replaying && frame > replay.lastFrame())
+            break;
         engine.input().beginFrame();
         if (frontend && !frontend->pollEvents(engine))
             break;
-        script.apply(engine, frame);
-        float real = frontend ? frontend->waitFrame(engine) : clock.lap();
-        engine.frame(opts->dt > 0 ? opts->dt : real);
-        if (frontend)
+        float dt = 0;
+        bool drawNow = true;
+        if (replaying) {
+            replay.apply(engine, frame);
+            dt = replay.frameTime(frame);
+            drawNow = !frontend || pacer.wait(dt);
+        } else {
+            script.apply(engine, frame);
+            float real = frontend ? frontend->waitFrame(engine) : clock.lap();
+            dt = opts->dt > 0 ? opts->dt : real;
+        }
+        recorder.captureFrame(engine, frame, dt);
+        engine.frame(dt);
+        ran = frame;
+        if (frontend && drawNow)
             frontend->draw(engine);
         if (frame == opts->screenshotAt) {
             eng::Frontend* shooter = frontend ? frontend.get() : offscreen.get();
@@ -158,6 +204,11 @@ int main(int argc, char** argv)
         trace.writeFrame(engine.scene());
         if (script.quitRequested() || engine.platform().quitRequested())
             break;
+    }
+    if (!recorder.finish(ran, error)) {
+        std::fprintf(stderr, "emberleap: --record %s\n", error.c_str());
+        if (status == 0)
+            status = kExitBadAsset;
     }
     if (!engine.shutdown()) {
         // The store has said why; this is the line that a headless run's caller must not miss.

@@ -48,6 +48,7 @@
 #include "game/props/SwingAndShake.h"
 #include "game/props/WaterForces.h"
 #include "game/props/WateringCan.h"
+#include "game/run/RunTypes.h"
 #include "game/story/DialogueManager.h"
 #include "game/story/DialogueTrigger.h"
 #include "game/story/PortraitCharacter.h"
@@ -163,6 +164,7 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<DebugPlayer>();
     types.add<DeveloperOnly>();
     types.add<DestroyAfter>();
+    registerRunTypes(types);
 }
 
 void resetClassFlags()

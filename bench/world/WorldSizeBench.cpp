@@ -2,7 +2,7 @@
 // tools/routesolver/bench/tall_world.py at build time): the per-frame CPU time of the headless logic
 // (every frame step but drawing) must not grow with the world, as only the rooms around the hero
 // are active. Prints each world's median and 99th percentile and the ratio to the smallest world.
-//   bench_world_size [FRAMES]
+//   bench_world_size [FRAMES [ROOMS]]   (ROOMS: only that world, once, for profiling)
 #include "engine/core/Scene.h"
 #include "engine/runtime/Engine.h"
 #include "game/GameTypes.h"
@@ -110,6 +110,18 @@ bool run(int rooms, int frames, Figures& out)
 int main(int argc, char** argv)
 {
     const int frames = argc > 1 ? std::max(100, std::atoi(argv[1])) : 3000;
+    if (argc > 2) {
+        const int rooms = std::atoi(argv[2]);
+        if (std::find(std::begin(kRooms), std::end(kRooms), rooms) == std::end(kRooms)) {
+            std::fprintf(stderr, "bench_world_size: no world of %s rooms (6, 38 or 380)\n", argv[2]);
+            return 2;
+        }
+        Figures f;
+        if (!run(rooms, frames, f))
+            return 1;
+        std::printf("%d rooms: median %.4f ms, p99 %.4f ms\n", rooms, double(f.median), double(f.p99));
+        return 0;
+    }
     Figures best[std::size(kRooms)];
     for (int round = 0; round < kRounds; ++round)
         for (size_t i = 0; i < std::size(kRooms); ++i) {

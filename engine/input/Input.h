@@ -39,6 +39,7 @@ public:
     // Keyboard keys and script actions; several sources may hold the same key.
     void setKey(Key k, bool held, int source = 0);
     void setStick(Vec2 axes) { stick_ = axes; }
+    Vec2 stick() const { return stick_; }
     void setPadJump(bool held) { setKey(Key::Jump, held, kPadSource); }
     // The gamepad's B and Back buttons are the back key.
     void setPadBack(bool held) { setKey(Key::Escape, held, kPadSource); }

@@ -73,6 +73,10 @@ usage: emberleap [options]
   --bench                  print per-frame CPU time of each frame phase at exit
   --debug-panel            show the developers' panel (moves the hero by steps; always on in
                            debug builds)
+  --record FILE            write the run's input to FILE, to be played back with --replay
+  --replay FILE            play a recorded run back (its scene, seed, screen, language, adverts and
+                           progress; the player's own progress is never touched)
+  --speed X                speed of the replay, 0.25 to 8 (default 1)
   --help                   this text
   --version                the version of the game
 
@@ -181,6 +185,16 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
             o.bench = true;
         } else if (a == "--debug-panel") {
             o.debugPanel = true;
+        } else if (a == "--record" || a == "--replay") {
+            if (!value(a == "--record" ? o.record : o.replay))
+                return std::nullopt;
+        } else if (a == "--speed") {
+            if (!value(v))
+                return std::nullopt;
+            if (!parseFloat(v, o.speed) || !(o.speed >= 0.25f && o.speed <= 8.0f)) {
+                error = "--speed expects a number from 0.25 to 8, got \"" + v + "\"";
+                return std::nullopt;
+            }
         } else {
             args.unknown(error);
             return std::nullopt;
@@ -196,6 +210,14 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
     }
     if (!o.trace.empty() && o.watch.empty()) {
         error = "--trace needs --watch LIST";
+        return std::nullopt;
+    }
+    if (!o.replay.empty() && (!o.record.empty() || !o.inputScript.empty() || !o.scene.empty())) {
+        error = "--replay plays the recorded run as it was: it takes no --record, --input or --scene";
+        return std::nullopt;
+    }
+    if (o.replay.empty() && o.speed != 1) {
+        error = "--speed is only used with --replay FILE";
         return std::nullopt;
     }
     if (o.headless && o.windowWidth > 0)

@@ -26,6 +26,9 @@ struct Options {
     bool mute = false;
     bool bench = false;
     bool debugPanel = false;
+    std::string record; // write the run's input to this file
+    std::string replay; // play a recorded run back
+    float speed = 1;    // of a replay, 0.25 to 8
     bool help = false;
     bool version = false;
 };

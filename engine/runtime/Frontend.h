@@ -17,6 +17,11 @@ public:
     virtual float waitFrame(Engine& engine) = 0;
     // Draws the current frame into a PNG file; false with one line when it cannot.
     virtual bool screenshot(Engine& engine, const std::string& file, std::string& error) = 0;
+    // Off: keys, pads and pointers of the person at the window reach nothing (a replay plays its own).
+    void setInputEnabled(bool on) { inputEnabled_ = on; }
+
+protected:
+    bool inputEnabled_ = true;
 };
 
 } // namespace eng

@@ -49,13 +49,17 @@ public:
             case SDL_KEYDOWN:
                 if (!e.key.repeat && shortcut(engine, e.key.keysym))
                     break;
-                input_->handle(e, engine.input());
+                if (inputEnabled_)
+                    input_->handle(e, engine.input());
                 break;
             default:
-                input_->handle(e, engine.input());
+                if (inputEnabled_)
+                    input_->handle(e, engine.input());
                 break;
             }
         }
+        if (!inputEnabled_)
+            return !quit;
         input_->updatePads(engine.input());
         std::span<const PointerEvent> events = input_->pointerEvents();
         if (!events.empty())
@@ -106,7 +110,8 @@ private:
         switch (w.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
-            input_->releaseAll(engine.input());
+            if (inputEnabled_)
+                input_->releaseAll(engine.input());
             setPaused(engine, true);
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -141,7 +146,8 @@ private:
 
     void setPaused(Engine& engine, bool paused)
     {
-        if (paused == paused_)
+        // A replay's pauses are the recorded ones, not the viewer's.
+        if (paused == paused_ || !inputEnabled_)
             return;
         paused_ = paused;
         engine.appPause(paused);

@@ -6,6 +6,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Text.h"
 #include "game/world/CheckPlayerPos.h"
+#include "game/world/RoomBoxes.h"
 
 namespace game {
 
@@ -24,6 +25,25 @@ void BoundaryManager::onStart()
 {
     managerBox = object().getComponent<eng::BoxCollider>();
     player = scene().findWithTag("Player");
+    rooms_ = &RoomBoxes::of(scene());
+    rooms_->add(*this);
+}
+
+void BoundaryManager::onEnable()
+{
+    if (rooms_)
+        rooms_->add(*this);
+}
+
+void BoundaryManager::onDisable()
+{
+    if (rooms_)
+        rooms_->remove(*this);
+}
+
+void BoundaryManager::update()
+{
+    rooms_->tick();
 }
 
 const eng::Bounds& BoundaryManager::boxBounds(const eng::BoxCollider& box)
@@ -35,24 +55,25 @@ const eng::Bounds& BoundaryManager::boxBounds(const eng::BoxCollider& box)
         boundsOffset_ = box.offset();
         boundsAt_ = scene().transformChanges().clock();
         bounds_ = box.bounds();
+        boxChanged_ = true;
     }
     return bounds_;
 }
 
-void BoundaryManager::update()
+bool BoundaryManager::step()
 {
     const eng::BoxCollider* box = managerBox.get();
     const eng::Object* hero = player.get();
     eng::Object* room = boundary.get();
     if (!box || !hero || !room)
-        return;
+        return false;
     const eng::Bounds& b = boxBounds(*box);
     const eng::Vec3 p = hero->position();
     const bool inside = b.min.x < p.x && p.x < b.max.x && b.min.y < p.y && p.y < b.max.y;
     room->setActive(inside);
     if (!inside) {
         setLevel = true;
-        return;
+        return false;
     }
     if (setLevel) {
         // Entering the room runs the room check at once, so the room above is on while the hero is
@@ -64,6 +85,7 @@ void BoundaryManager::update()
             t->text = LevelNumber;
         setLevel = false;
     }
+    return true;
 }
 
 } // namespace game

@@ -1,7 +1,8 @@
 #pragma once
 // One per room, on the object whose box marks the room's area: while the hero ("Player") is strictly
 // inside the box, the room's boundary object (the box the camera keeps inside) is active, otherwise
-// not. On each entry the room's number is written to the screen and the pause panel.
+// not. On each entry the room's number is written to the screen and the pause panel. Checked every
+// frame through the scene's RoomBoxes, which skips the rooms far from the hero's height.
 #include "engine/core/Describe.h"
 #include "engine/physics/Collider.h"
 
@@ -15,6 +16,8 @@ class Text;
 
 namespace game {
 
+class RoomBoxes;
+
 class BoundaryManager : public eng::Component {
     EMBER_COMPONENT(BoundaryManager)
 public:
@@ -26,11 +29,18 @@ public:
     eng::Ref<eng::Text> LevelTextPause;
 
     void onStart() override;
+    void onEnable() override;
+    void onDisable() override;
     void update() override;
+
+    // The room box's frame, run by the scene's RoomBoxes only for rooms near the hero: the boundary
+    // on while the hero is strictly inside the box, else off. True while inside.
+    bool step();
 
     static void describe(eng::TypeBuilder<BoundaryManager>& t);
 
 private:
+    friend class RoomBoxes;
     // The box's bounds, computed again only when the box changed or moved (rooms stand still).
     const eng::Bounds& boxBounds(const eng::BoxCollider& box);
 
@@ -39,6 +49,9 @@ private:
     eng::Vec2 boundsSize_{0, 0}, boundsOffset_{0, 0};
     uint64_t boundsAt_ = 0;
     eng::Bounds bounds_;
+    bool boxChanged_ = false; // the bounds were computed again (RoomBoxes rebuilds its index)
+    uint64_t startOrder_ = 0; // set by RoomBoxes: the order rooms run in
+    RoomBoxes* rooms_ = nullptr;
 };
 
 } // namespace game

@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio/SoundCatalogue.h"
 #include "game/menu/LanguageRule.h"
+#include "game/run/RunEnd.h"
 #include "game/world/ProgressKeys.h"
 #include "game/world/TimerCountdown.h"
 
@@ -59,7 +60,8 @@ void FinalStats::onStart()
     fails = std::to_string(get(prefs(), keys::Fail));
     recordSec = get(prefs(), keys::RecordSec);
     recordMin = get(prefs(), keys::RecordMin);
-    if (isNewRecord(recordMin, recordSec, m, s)) {
+    // An assisted run never replaces the best; a run that does also leaves its splits and ghost.
+    if (endRun(scene(), isNewRecord(recordMin, recordSec, m, s))) {
         set(prefs(), keys::RecordSec, s);
         set(prefs(), keys::RecordMin, m);
         recordSec = s;

@@ -74,6 +74,8 @@ inline constexpr IntKey ImpettaCompleted{"ImpettaCompleted"};
 inline constexpr IntKey OffSound{"OffSound"};
 inline constexpr IntKey OffMusic{"OffMusic"};
 
+// The run's splits, the best run's splits and the assisted mark: game/run/RunRecord.h.
+
 } // namespace keys
 
 // Where a new run starts and where the hero comes back after a death.

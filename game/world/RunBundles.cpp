@@ -1,5 +1,6 @@
 #include "game/world/RunBundles.h"
 
+#include "game/run/RunRecord.h"
 #include "game/world/ProgressKeys.h"
 
 namespace game {
@@ -29,7 +30,9 @@ void writeNewGame(eng::ProgressStore& s)
     // The player's sound and music switches are settings, not progress: a new run keeps them.
     const bool hasOffSound = s.hasKey(keys::OffSound.name), hasOffMusic = s.hasKey(keys::OffMusic.name);
     const int offSound = get(s, keys::OffSound), offMusic = get(s, keys::OffMusic);
+    const BestRun bestRun = readBestRun(s); // the best splits go with the best time
     s.deleteAll();
+    writeBestRun(s, bestRun);
     set(s, keys::RecordMin, recordMin);
     set(s, keys::RecordSec, recordSec);
     if (hasOffSound)

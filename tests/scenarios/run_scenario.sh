@@ -363,6 +363,67 @@ world_pause_clock)
   tail -n 1 "$work/960x720.jsonl" | grep -q '"/HudBand.active":false' || fail "960x720 is not framed"
   tail -n 1 "$work/1280x720.jsonl" | grep -q '"/HudBand.active":true' || fail "1280x720 is not full screen"
   ;;
+testworld_climb_twice)
+  # The test world climbed twice, the second time 3 s faster (the same climb, started at once): the
+  # second run's splits show ahead in green, its ghost replaces the first's, and the recorded input
+  # of the second run replays to the same trace. The climb ends by completing the run from the
+  # script (the test world has no boss).
+  climb=$fx/rooms_testworld_climb.script
+  start='1 pref.float posX -5
+1 pref.float posY 1'
+  { printf '%s\n' "$start"; awk '!/^#/ && NF { print $1 + 150, $2, $3 }' "$climb"
+    printf '6900 call /LevelManager:LevelManager.LevelCompleted\n7500 press /Canvas/FinalStats/PlayAgainButton\n7501 unpress /Canvas/FinalStats/PlayAgainButton\n'
+  } > "$work/first.script"
+  { printf '%s\n' "$start"; cat "$climb"; printf '6750 call /LevelManager:LevelManager.LevelCompleted\n'; } > "$work/second.script"
+  rows=/Canvas/FinalStats/SplitsPanel/Row0:Text,/Canvas/FinalStats/SplitsPanel/Row2:Text
+  watch="/Player.position,/Canvas/FinalStats.active,${rows//:Text/:Text.text},${rows//:Text/:Text.color},pref.float.BestEnd,pref.float.RecordSec"
+  "$game" --headless --scene testworld --frames 7550 --dt 0.02 --ads never --data-dir "$work/d" \
+    --input "$work/first.script" --watch "$watch" --trace "$work/t1.jsonl" >/dev/null || fail "first climb exited $?"
+  [ -f "$work/d/ghost.bin" ] || fail "the first finished run left no ghost"
+  cp "$work/d/ghost.bin" "$work/first-ghost.bin"
+  first=$(sed -n 's/.*"pref.float.BestEnd":\([0-9.]*\).*/\1/p' "$work/t1.jsonl" | tail -n 1)
+  "$game" --headless --scene testworld --frames 7300 --dt 0.02 --ads never --data-dir "$work/d" \
+    --input "$work/second.script" --record "$work/second.replay" --watch "$watch" --trace "$work/t2.jsonl" >/dev/null \
+    || fail "second climb exited $?"
+  last=$(tail -n 1 "$work/t2.jsonl")
+  printf '%s' "$last" | grep -q '"/Canvas/FinalStats.active":true' || fail "no final statistics: $last"
+  green='\[0.48627451062202454,0.9490196108818054,0.47843137383461,1.0\]'
+  printf '%s' "$last" | grep -q "\"/Canvas/FinalStats/SplitsPanel/Row0:Text.color\":$green" || fail "the first zone is not green: $last"
+  printf '%s' "$last" | grep -q "\"/Canvas/FinalStats/SplitsPanel/Row2:Text.color\":$green" || fail "the finish is not green: $last"
+  printf '%s' "$last" | grep -q '"/Canvas/FinalStats/SplitsPanel/Row2:Text.text":"High rooms   [0-9:.]*   -0:0[23]\.[0-9]"' || fail "the finish is not about 2 s ahead: $last"
+  second=$(printf '%s' "$last" | sed -n 's/.*"pref.float.BestEnd":\([0-9.]*\).*/\1/p')
+  awk -v a="$second" -v b="$first" 'BEGIN { exit !(a < b - 2) }' || fail "the best splits did not move to the faster run ($first, then $second)"
+  cmp -s "$work/first-ghost.bin" "$work/d/ghost.bin" && fail "the faster run's ghost did not replace the first's"
+  "$game" --headless --replay "$work/second.replay" --watch "$watch" --trace "$work/t3.jsonl" >/dev/null || fail "the replay exited $?"
+  cmp -s "$work/t2.jsonl" "$work/t3.jsonl" || fail "the replay's trace differs from the recorded run's"
+  ;;
+replay_errors)
+  # A bad speed, a bad combination and a damaged recording: one line and exit status 2; the data
+  # folder of a replay is never the player's.
+  check() { # expected status, then arguments
+    want=$1; shift
+    out=$("$game" "$@" 2>&1); got=$?
+    [ "$got" -eq "$want" ] || fail "'$*' exited $got, expected $want: $out"
+    [ "$(printf '%s\n' "$out" | grep -c .)" -le 1 ] || fail "'$*' printed more than one line: $out"
+  }
+  printf '1 hold Right\n40 release Right\n' > "$work/walk.script"
+  "$game" --headless --scene testworld --frames 60 --dt 0.02 --ads never --data-dir "$work/d" --input "$work/walk.script" \
+    --record "$work/walk.replay" >/dev/null || fail "recording exited $?"
+  check 2 --headless --replay "$work/walk.replay" --speed 9
+  check 2 --headless --replay "$work/walk.replay" --speed fast
+  check 2 --headless --scene testworld --speed 2
+  check 2 --headless --replay "$work/walk.replay" --input "$work/walk.script"
+  check 2 --headless --replay "$work/nothing.replay"
+  head -n 12 "$work/walk.replay" > "$work/cut.replay"
+  check 2 --headless --replay "$work/cut.replay"
+  sed 's/^1 dt 0.02$/1 dt zero/' "$work/walk.replay" > "$work/bad.replay"
+  check 2 --headless --replay "$work/bad.replay"
+  sed 's/^version 1$/version 7/' "$work/walk.replay" > "$work/version.replay"
+  check 2 --headless --replay "$work/version.replay"
+  cp "$work/d/progress.json" "$work/before.json"
+  "$game" --headless --replay "$work/walk.replay" --speed 8 >/dev/null 2>&1 || fail "a good replay exited $?"
+  cmp -s "$work/d/progress.json" "$work/before.json" || fail "the replay touched the recorded folder's progress"
+  ;;
 *) fail "unknown scenario" ;;
 esac
 echo "scenario $name: ok"

@@ -1,12 +1,15 @@
 // A pixel font is used only at whole multiples of its grid, never larger than asked; its description file is
-// checked.
+// checked. Both shipped fonts are cut down to the scripts of the game's texts: every letter of them is there.
 #include "engine/assets/AssetDatabase.h"
 #include "engine/ui/Font.h"
 
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -65,6 +68,62 @@ TEST(PixelFont, ABrokenDescriptionIsOneLineNamingTheFileAndTheField)
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
     std::filesystem::remove_all(root);
+}
+
+// The code points of a UTF-8 string (the files are valid UTF-8: the JSON reader checked them).
+void codePoints(const std::string& s, std::set<uint32_t>& out)
+{
+    for (size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        uint32_t cp = n == 1 ? b : b & (0x7F >> n);
+        for (int k = 1; k < n && i + size_t(k) < s.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3F);
+        out.insert(cp);
+        i += size_t(n);
+    }
+}
+
+void stringsOf(const nlohmann::json& j, std::set<uint32_t>& out)
+{
+    if (j.is_string())
+        codePoints(j.get<std::string>(), out);
+    else if (j.is_structured())
+        for (const auto& [key, value] : j.items()) {
+            codePoints(key, out);
+            stringsOf(value, out);
+        }
+}
+
+TEST(ShippedFonts, HoldEveryLetterOfTheGamesTexts)
+{
+    std::set<uint32_t> used;
+    const std::filesystem::path assets(EMBERLEAP_ASSET_DIR);
+    for (const char* dir : {"text", "dialogue", "scenes", "prefabs"}) {
+        if (!std::filesystem::exists(assets / dir))
+            continue;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(assets / dir))
+            if (e.path().extension() == ".json") {
+                std::ifstream in(e.path());
+                stringsOf(nlohmann::json::parse(in), used);
+            }
+    }
+    ASSERT_TRUE(used.count(0x0416)) << "the Russian texts were read (Ж)";
+    eng::AssetDatabase db(EMBERLEAP_ASSET_DIR);
+    eng::registerFontLoader(db);
+    for (const char* path : {"fonts/DejaVuSans.ttf", "fonts/pixel.json"}) {
+        SCOPED_TRACE(path);
+        std::string error;
+        eng::Asset<eng::Font> font = db.load<eng::Font>(path, error);
+        ASSERT_TRUE(font) << error;
+        TTF_Font* f = font->atSize(16);
+        ASSERT_NE(f, nullptr);
+        for (uint32_t cp : used) {
+            if (cp >= 0x20) {
+                EXPECT_TRUE(TTF_GlyphIsProvided32(f, cp)) << "U+" << std::hex << cp;
+            }
+        }
+    }
 }
 
 } // namespace
