@@ -51,8 +51,13 @@
 #include "game/run/RunTypes.h"
 #include "game/story/DialogueManager.h"
 #include "game/story/DialogueTrigger.h"
+#include "game/story/IceBlock.h"
+#include "game/story/ImpettaShow.h"
+#include "game/story/LeverAndCage.h"
+#include "game/story/MageFlower.h"
 #include "game/story/PortraitCharacter.h"
 #include "game/story/ShowButton.h"
+#include "game/story/Stranger.h"
 #include "game/story/TalkScript.h"
 #include "game/world/AutoPause.h"
 #include "game/world/BoundaryManager.h"
@@ -116,6 +121,15 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<RezzettaScript>();
     types.add<RealRezettaDialogue>();
     types.add<ShowButton>();
+    types.add<IceBlock>();
+    types.add<LevelArmScript>();
+    types.add<CageScript>();
+    types.add<AstralFreeCage>();
+    types.add<StrangerStuck>();
+    types.add<WorkingStranger>();
+    types.add<GoldenFlower>();
+    types.add<MageHouse>();
+    types.add<ImpettaShow>();
     types.add<Shooting>();
     types.add<ShootingV2>();
     types.add<ShootScript>();

@@ -150,46 +150,47 @@ void DialogueManager::DisplayNextSentence()
 
 eng::Routine DialogueManager::TypeSentence(std::string sentence, int aNum)
 {
-    if (!isPro) {
-        clear(dialogueText);
-        for (size_t i = 0; i < sentence.size();) {
-            const size_t n = letterLength(sentence, i);
-            co_await eng::wait(kLetterWait);
-            if (eng::Text* text = dialogueText.get())
-                text->text.append(sentence, i, n);
-            letterSound(std::string_view(sentence).substr(i, n));
-            i += n;
-            co_await eng::nextFrame();
-        }
-    } else {
-        clear(proDialogueText);
+    // The kind is the one this sentence started with: a new dialogue started meanwhile does not
+    // change how this one types.
+    const bool portrait = isPro;
+    const eng::Ref<eng::Text>& target = portrait ? proDialogueText : dialogueText;
+    clear(target);
+    if (portrait) {
         char expression[12];
         std::snprintf(expression, sizeof expression, "%d", aNum);
         fire(port, expression);
-        for (size_t i = 0; i < sentence.size();) {
+    }
+    for (size_t i = 0; i < sentence.size();) {
+        if (portrait) {
             // Ended from outside: typing stops after the letter on screen and no sentence follows
             // (the end also sets `skip`, which must not fill the line in).
             if (endDialogue) {
                 stopAllRoutines();
                 co_return;
             }
+            // Jump held: the whole portrait line at once.
             if (skip) {
-                if (eng::Text* text = proDialogueText.get())
+                if (eng::Text* text = target.get())
                     text->text = sentence;
                 break;
             }
-            const size_t n = letterLength(sentence, i);
-            co_await eng::wait(kLetterWait);
-            if (eng::Text* text = proDialogueText.get())
-                text->text.append(sentence, i, n);
-            letterSound(std::string_view(sentence).substr(i, n));
-            i += n;
-            co_await eng::nextFrame();
         }
+        co_await eng::wait(kLetterWait);
+        i = typeLetter(target, sentence, i);
+        co_await eng::nextFrame();
     }
     co_await eng::wait(kHoldTime);
     skip = false;
     DisplayNextSentence();
+}
+
+size_t DialogueManager::typeLetter(const eng::Ref<eng::Text>& target, const std::string& sentence, size_t i)
+{
+    const size_t n = letterLength(sentence, i);
+    if (eng::Text* text = target.get())
+        text->text.append(sentence, i, n);
+    letterSound(std::string_view(sentence).substr(i, n));
+    return i + n;
 }
 
 void DialogueManager::EndDialogue()

@@ -53,6 +53,9 @@ public:
     static void describe(eng::TypeBuilder<DialogueManager>& t);
 
 private:
+    // Appends the letter of `sentence` that starts at byte `i` to `target` with its sound; returns
+    // where the next letter starts.
+    size_t typeLetter(const eng::Ref<eng::Text>& target, const std::string& sentence, size_t i);
     void letterSound(std::string_view letter);
     bool jumpPressed() const;
     bool jumpReleased() const;

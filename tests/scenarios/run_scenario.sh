@@ -363,6 +363,97 @@ world_pause_clock)
   tail -n 1 "$work/960x720.jsonl" | grep -q '"/HudBand.active":false' || fail "960x720 is not framed"
   tail -n 1 "$work/1280x720.jsonl" | grep -q '"/HudBand.active":true' || fail "1280x720 is not full screen"
   ;;
+world_rescues)
+  # Each rescue in the world sets its key and its achievement, and the next start shows the rescued
+  # state: the ice block gone and the companion there, the dropped cage and the freed companion, the
+  # stranger at work, the mage at home; the visitor comes only with all six crystals.
+  play() { # script, data folder, frames, watch, trace
+    "$game" --headless --scene world --frames "$3" --dt 0.02 --ads never --data-dir "$work/$2" \
+      --input "$1" --watch "$4" --trace "$work/$2-$5" >/dev/null || fail "$2-$5: exited $?"
+  }
+  restart() { # data folder, watch
+    "$game" --headless --scene world --frames 3 --dt 0.02 --ads never --data-dir "$work/$1" \
+      --watch "$2" --trace "$work/$1-restart.jsonl" >/dev/null || fail "$1 restart: exited $?"
+  }
+  # value FILE LINE KEY: the watched value on a trace line ("last" for the last one), as JSON with
+  # numbers to two decimals.
+  value() {
+    python3 -c 'import json,sys
+lines=open(sys.argv[1]).read().splitlines()
+line=lines[-1] if sys.argv[2]=="last" else lines[int(sys.argv[2])-1]
+r=lambda v: [r(x) for x in v] if isinstance(v,list) else round(v,2)+0.0 if isinstance(v,float) else v
+print(json.dumps(r(json.loads(line).get(sys.argv[3]))))' "$@"
+  }
+  expect() { # FILE LINE KEY WANT
+    got=$(value "$1" "$2" "$3"); [ "$got" = "$4" ] || fail "$(basename "$1") line $2: $3 is $got, expected $4"
+  }
+  sc=$src/tests/scenarios
+  r28=/World/Room28/Platforms
+  play "$sc/world_rescue_ice.script" ice 800 \
+    "$r28/RezzettaIceBlock.active,$r28/RezzettaIceBlock.position,$r28/Rezzetta.active,pref.int.RezzettaFree,pref.int.Achievement5,pref.int.RezettaCompleted" run.jsonl
+  expect "$work/ice-run.jsonl" 140 pref.int.RezzettaFree 0
+  expect "$work/ice-run.jsonl" 140 "$r28/RezzettaIceBlock.position" "[-7.15, 399.48, 0.0]"
+  expect "$work/ice-run.jsonl" last pref.int.RezzettaFree 1
+  expect "$work/ice-run.jsonl" last pref.int.Achievement5 1
+  expect "$work/ice-run.jsonl" last pref.int.RezettaCompleted 1
+  restart ice "$r28/RezzettaIceBlock.active,$r28/Rezzetta.active"
+  expect "$work/ice-restart.jsonl" last "$r28/RezzettaIceBlock.active" false
+  expect "$work/ice-restart.jsonl" last "$r28/Rezzetta.active" true
+
+  r21=/World/Room21/Platforms r22=/World/Room22/Platforms
+  play "$sc/world_rescue_lever.script" lever 300 "$r21/LevelArm/Arm.position,$r21/AstralCage/Cage.position" run.jsonl
+  arm=$(value "$work/lever-run.jsonl" last "$r21/LevelArm/Arm.position")
+  cage=$(value "$work/lever-run.jsonl" last "$r21/AstralCage/Cage.position")
+  python3 -c "import sys;a,c=$arm,$cage;sys.exit(0 if 300.48-a[1]>0.9 and c[1]-301.58>2 else 1)" \
+    || fail "the arm did not carry the hero down or the cage did not climb: arm $arm, cage $cage"
+  play "$sc/world_rescue_broken_lever.script" broken 200 "pref.int.AstralFree,pref.int.Achievement2" run.jsonl
+  expect "$work/broken-run.jsonl" last pref.int.AstralFree 1
+  expect "$work/broken-run.jsonl" last pref.int.Achievement2 1
+  restart broken "$r21/AstralCage/Cage.active,$r21/AstralCage/Dropped.active,$r22/Astral.active"
+  expect "$work/broken-restart.jsonl" last "$r21/AstralCage/Cage.active" false
+  expect "$work/broken-restart.jsonl" last "$r21/AstralCage/Dropped.active" true
+  expect "$work/broken-restart.jsonl" last "$r22/Astral.active" true
+
+  r8=/World/Room8/Platforms r10=/World/Room10/Platforms
+  play "$sc/world_rescue_stranger.script" stranger 150 "$r8/StrangerStuck.active,pref.int.StrangerisFree,pref.int.Achievement3" run.jsonl
+  expect "$work/stranger-run.jsonl" last pref.int.StrangerisFree 1
+  expect "$work/stranger-run.jsonl" last pref.int.Achievement3 1
+  expect "$work/stranger-run.jsonl" last "$r8/StrangerStuck.active" false
+  restart stranger "$r8/StrangerStuck.active,$r10/WorkingStranger/Stranger.active,$r10/WorkingStranger/Planks.active"
+  expect "$work/stranger-restart.jsonl" last "$r8/StrangerStuck.active" false
+  expect "$work/stranger-restart.jsonl" last "$r10/WorkingStranger/Stranger.active" true
+  expect "$work/stranger-restart.jsonl" last "$r10/WorkingStranger/Planks.active" true
+
+  # The death screen's reset reloads the world in the same run: the key holds there too.
+  play "$sc/world_rescue_stranger_reset.script" reset 300 "$r8/StrangerStuck.active,$r10/WorkingStranger/Stranger.active" run.jsonl
+  expect "$work/reset-run.jsonl" 99 "$r10/WorkingStranger/Stranger.active" false
+  expect "$work/reset-run.jsonl" last "$r8/StrangerStuck.active" false
+  expect "$work/reset-run.jsonl" last "$r10/WorkingStranger/Stranger.active" true
+
+  r7=/World/Room7/Platforms r9=/World/Room9/Platforms
+  play "$sc/world_rescue_mage.script" mage 500 "$r9/GoldenFlower.active,pref.int.MageFlower,pref.int.Achievement6" run.jsonl
+  expect "$work/mage-run.jsonl" 20 pref.int.MageFlower 1
+  expect "$work/mage-run.jsonl" last pref.int.MageFlower 2
+  expect "$work/mage-run.jsonl" last pref.int.Achievement6 1
+  expect "$work/mage-run.jsonl" last "$r9/GoldenFlower.active" false
+  restart mage "$r9/GoldenFlower.active,$r7/MageHouse/Mage.active,$r7/MageHouse/Flower.active"
+  expect "$work/mage-restart.jsonl" last "$r9/GoldenFlower.active" false
+  expect "$work/mage-restart.jsonl" last "$r7/MageHouse/Mage.active" true
+  expect "$work/mage-restart.jsonl" last "$r7/MageHouse/Flower.active" true
+
+  r37=/World/Room37/Platforms
+  for n in 5 6; do
+    { for i in $(seq 1 "$n"); do echo "1 pref.int Crystal_$i 1"; done; cat "$sc/world_rescue_visitor.script"; } > "$work/visitor$n.script"
+    play "$work/visitor$n.script" visitor$n 60 "$r37/Impetta.active,$r37/ImpettaShow/NoCrystals.active,pref.int.ImpettaCompleted" run.jsonl
+  done
+  expect "$work/visitor5-run.jsonl" last "$r37/Impetta.active" false
+  expect "$work/visitor5-run.jsonl" last "$r37/ImpettaShow/NoCrystals.active" true
+  expect "$work/visitor6-run.jsonl" last "$r37/Impetta.active" true
+  expect "$work/visitor6-run.jsonl" last "$r37/ImpettaShow/NoCrystals.active" false
+  # She talks once she is there, and only then.
+  expect "$work/visitor5-run.jsonl" last pref.int.ImpettaCompleted 0
+  expect "$work/visitor6-run.jsonl" last pref.int.ImpettaCompleted 1
+  ;;
 testworld_climb_twice)
   # The test world climbed twice, the second time 3 s faster (the same climb, started at once): the
   # second run's splits show ahead in green, its ghost replaces the first's, and the recorded input
