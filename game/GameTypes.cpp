@@ -5,10 +5,18 @@
 #include "engine/core/StaticState.h"
 #include "game/ads/ADSmanager.h"
 #include "game/audio/PlayMusic.h"
+#include "game/audio/SceneryEvents.h"
 #include "game/audio/SoundCatalogue.h"
 #include "game/audio/SoundScript.h"
+#include "game/audio/WaveSound.h"
+#include "game/boss/BossCrystalCharge.h"
+#include "game/boss/CatHeroScript.h"
 #include "game/boss/CatMov.h"
 #include "game/boss/OpenBossRoom.h"
+#include "game/boss/PawEvents.h"
+#include "game/boss/PawScript.h"
+#include "game/boss/SoundInAnimator.h"
+#include "game/boss/VideoCatSounds.h"
 #include "game/enemies/Bats.h"
 #include "game/enemies/EyeRotate.h"
 #include "game/enemies/OrCat.h"
@@ -42,9 +50,11 @@
 #include "game/player/TouchControls.h"
 #include "game/player/WalkingSound.h"
 #include "game/props/DelayedBreak.h"
+#include "game/props/FireGlow.h"
 #include "game/props/InstantBreak.h"
 #include "game/props/MovingPlatform.h"
 #include "game/props/SlidingScenery.h"
+#include "game/props/Spinners.h"
 #include "game/props/SwingAndShake.h"
 #include "game/props/WaterForces.h"
 #include "game/props/WateringCan.h"
@@ -149,6 +159,12 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<CameraShake>();
     types.add<OpenBossRoom>();
     types.add<CatMov>();
+    types.add<CatHeroScript>();
+    types.add<BossCrystalCharge>();
+    types.add<PawScript>();
+    types.add<PawEvents>();
+    types.add<SoundInAnimator>();
+    types.add<VideoCatSounds>();
     types.add<MovingPlatform>();
     types.add<BasicMovPlatform>();
     types.add<PlatformParent>();
@@ -178,6 +194,16 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<DebugPlayer>();
     types.add<DeveloperOnly>();
     types.add<DestroyAfter>();
+    types.add<RotateObject>();
+    types.add<RotateScript>();
+    types.add<RotateObjectTo>();
+    types.add<FireGlowScipt>();
+    types.add<PointLightScript>();
+    types.add<Explodion>();
+    types.add<FlexSound>();
+    types.add<ChainsMoveSound>();
+    types.add<EventForTree>();
+    types.add<WaveSound>();
     registerRunTypes(types);
 }
 

@@ -177,6 +177,23 @@ private:
     TypeInfo& info_;
 };
 
+namespace detail {
+// True when T keeps Component's empty hook: neither T nor a base between declares its own. A hook
+// that cannot be named from here (declared private) counts as overridden.
+template <class T>
+concept KeepsPhysicsUpdate = std::is_same_v<decltype(&T::physicsUpdate), void (Component::*)()>;
+template <class T>
+concept KeepsUpdate = std::is_same_v<decltype(&T::update), void (Component::*)()>;
+template <class T>
+concept KeepsLateUpdate = std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>;
+
+template <class T> constexpr uint8_t frameHooksOf()
+{
+    return uint8_t((KeepsPhysicsUpdate<T> ? 0 : kPhysicsUpdateHook) | (KeepsUpdate<T> ? 0 : kUpdateHook) |
+                   (KeepsLateUpdate<T> ? 0 : kLateUpdateHook));
+}
+} // namespace detail
+
 template <class T> const TypeInfo& typeInfoOf()
 {
     static const TypeInfo info = [] {
@@ -185,6 +202,8 @@ template <class T> const TypeInfo& typeInfoOf()
         i.type = typeid(T);
         if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T>)
             i.create = [] { return std::unique_ptr<Component>(new T()); };
+        if constexpr (std::is_base_of_v<Component, T>)
+            i.frameHooks = detail::frameHooksOf<T>();
         TypeBuilder<T> b(i);
         T::describe(b);
         return i;

@@ -2,6 +2,7 @@
 // Run-time descriptions of component types and plain records: fields and public methods by name.
 // They serve scene loading, UI bindings, animation events, the command line's watch/set/call and
 // error messages. Field values travel as JSON.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -59,12 +60,18 @@ struct MethodInfo {
     std::function<void(void* self, const MethodArg& arg)> invoke;
 };
 
+// Per-frame hooks of a component type, as bits of TypeInfo::frameHooks.
+enum FrameHook : uint8_t { kPhysicsUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
+
 struct TypeInfo {
     std::string name;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     std::function<std::unique_ptr<Component>()> create; // set for component types only
     std::type_index type = typeid(void);
+    // The per-frame hooks (FrameHook bits) the type overrides: the scene calls a component only in
+    // the frame steps it takes part in. All of them unless known otherwise.
+    uint8_t frameHooks = 0x7;
 
     const FieldInfo* field(std::string_view n) const;
     const MethodInfo* method(std::string_view n) const;

@@ -106,13 +106,19 @@ void Scene::refreshLive(Component* c)
     if (live == c->listedLive_)
         return;
     c->listedLive_ = live;
-    ++liveEdits_;
-    auto at = std::lower_bound(live_.begin(), live_.end(), c->order_,
-                               [](const Component* l, uint64_t order) { return l->order_ < order; });
-    if (live)
-        live_.insert(at, c);
-    else if (at != live_.end() && *at == c)
-        live_.erase(at);
+    const uint8_t hooks = c->typeInfo().frameHooks;
+    for (size_t k = 0; k < live_.size(); ++k) {
+        if (!(hooks & (1u << k)))
+            continue;
+        std::vector<Component*>& list = live_[k];
+        ++liveEdits_;
+        auto at = std::lower_bound(list.begin(), list.end(), c->order_,
+                                   [](const Component* l, uint64_t order) { return l->order_ < order; });
+        if (live)
+            list.insert(at, c);
+        else if (at != list.end() && *at == c)
+            list.erase(at);
+    }
 }
 
 void Scene::runCreate(const std::vector<Object*>& objects)
@@ -368,12 +374,12 @@ Object* Scene::findPath(std::string_view path) const
     return nullptr;
 }
 
-template <class Call> void Scene::forEachLive(Call call)
+template <class Call> void Scene::forEachLive(std::vector<Component*>& list, Call call)
 {
     const uint64_t last = nextOrder_;
     size_t i = 0;
-    while (i < live_.size() && live_[i]->order_ <= last) {
-        Component* c = live_[i];
+    while (i < list.size() && list[i]->order_ <= last) {
+        Component* c = list[i];
         const uint64_t order = c->order_;
         const uint64_t edits = liveEdits_;
         call(*c);
@@ -382,9 +388,9 @@ template <class Call> void Scene::forEachLive(Call call)
             continue;
         }
         // The call switched components on or off: go on after this one's place.
-        i = size_t(std::upper_bound(live_.begin(), live_.end(), order,
+        i = size_t(std::upper_bound(list.begin(), list.end(), order,
                                     [](uint64_t o, const Component* l) { return o < l->order_; }) -
-                   live_.begin());
+                   list.begin());
     }
 }
 
@@ -437,7 +443,7 @@ void Scene::runFrame(float realSeconds)
             physicsAccumulator_ -= step;
             ++steps;
             time_.setInPhysicsStep(true);
-            forEachLive([](Component& c) { c.physicsUpdate(); });
+            forEachLive(live_[0], [](Component& c) { c.physicsUpdate(); });
             for (auto& s : systems_)
                 s->physicsStep(float(step));
             time_.setInPhysicsStep(false);
@@ -450,7 +456,7 @@ void Scene::runFrame(float realSeconds)
     timer.mark(FrameStats::Physics);
 
     // 5. update.
-    forEachLive([](Component& c) { c.update(); });
+    forEachLive(live_[1], [](Component& c) { c.update(); });
     timer.mark(FrameStats::Update);
 
     // 6. Routines.
@@ -463,7 +469,7 @@ void Scene::runFrame(float realSeconds)
     timer.mark(FrameStats::Animate);
 
     // 8. lateUpdate.
-    forEachLive([](Component& c) { c.lateUpdate(); });
+    forEachLive(live_[2], [](Component& c) { c.lateUpdate(); });
     timer.mark(FrameStats::Late);
 
     // 9. End of frame.

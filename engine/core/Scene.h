@@ -129,13 +129,13 @@ private:
     void compactComponents();
     // Runs onStart for every component waiting for it, also for those that an onStart creates.
     void startPending();
-    // Keeps `c` in live_ exactly while it is switched on (enabled, on an active object), started
-    // and not destroyed; called after each change of those flags.
+    // Keeps `c` in the live lists of the hooks its type overrides exactly while it is switched on (enabled,
+    // on an active object), started and not destroyed; called after each change of those flags.
     void refreshLive(Component* c);
-    // Calls `call` on every live component in registration order, so that only the switched-on
+    // Calls `call` on every live component of `list` in registration order, so that only the switched-on
     // part of the scene costs anything per frame. Components registered meanwhile wait for the
     // next pass; those switched on or off meanwhile are called or skipped by their place.
-    template <class Call> void forEachLive(Call call);
+    template <class Call> void forEachLive(std::vector<Component*>& list, Call call);
     // Like forEachLive, also for switched-on components that have not started (app pause).
     template <class Call> void forEachEnabled(Call call);
     std::unique_ptr<Object> detachFromOwner(Object* o);
@@ -155,7 +155,9 @@ private:
 
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<Component*> components_;
-    std::vector<Component*> live_; // sorted by Component::order_
+    // Live components whose type overrides physicsUpdate, update or lateUpdate (one list a hook),
+    // each sorted by Component::order_: a component with nothing to do per frame costs nothing.
+    std::array<std::vector<Component*>, 3> live_;
     uint64_t nextOrder_ = 0;
     uint64_t liveEdits_ = 0; // counts changes of live_, so a pass notices them
     std::vector<Component*> pendingStart_;

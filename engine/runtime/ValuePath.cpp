@@ -36,6 +36,19 @@ private:
     Scene& scene_;
 };
 
+// The object a value path names. "/Name" with no further step also finds an active object of that
+// name below another one: an object that the game re-parents for a while (the hero riding a platform)
+// keeps its name in scripts and traces.
+Object* findObject(Scene& scene, const std::string& path)
+{
+    if (Object* o = scene.findPath(path))
+        return o;
+    const std::string_view name = std::string_view(path).substr(path.starts_with('/') ? 1 : 0);
+    if (name.empty() || name.find('/') != std::string_view::npos)
+        return nullptr;
+    return scene.findByName(name);
+}
+
 } // namespace
 
 bool parseValuePath(const std::string& text, ValuePath& out, std::string& error)
@@ -121,7 +134,7 @@ nlohmann::json readValue(Scene& scene, const ValuePath& p)
         return std::filesystem::path(scenes->activeFile()).stem().string();
     }
     case ValuePath::Kind::ObjectProperty: {
-        Object* o = scene.findPath(p.object);
+        Object* o = findObject(scene, p.object);
         if (!o)
             return Json();
         if (p.member == "position") {
@@ -141,7 +154,7 @@ nlohmann::json readValue(Scene& scene, const ValuePath& p)
         return o->activeSelf();
     }
     case ValuePath::Kind::ComponentField: {
-        Object* o = scene.findPath(p.object);
+        Object* o = findObject(scene, p.object);
         Component* c = o ? o->getComponentByTypeName(p.component) : nullptr;
         if (!c)
             return Json();
@@ -182,7 +195,7 @@ bool writeValue(Scene& scene, const ValuePath& p, const nlohmann::json& value, s
         scene.prefs().setFloat(p.member, value.get<float>());
         return true;
     case ValuePath::Kind::ObjectProperty: {
-        Object* o = scene.findPath(p.object);
+        Object* o = findObject(scene, p.object);
         if (!o) {
             error = "no object at \"" + p.object + "\"";
             return false;
@@ -220,7 +233,7 @@ bool writeValue(Scene& scene, const ValuePath& p, const nlohmann::json& value, s
         return true;
     }
     case ValuePath::Kind::ComponentField: {
-        Object* o = scene.findPath(p.object);
+        Object* o = findObject(scene, p.object);
         Component* c = o ? o->getComponentByTypeName(p.component) : nullptr;
         if (!c) {
             error = "no component " + p.component + " at \"" + p.object + "\"";
@@ -250,7 +263,7 @@ bool callMethod(Scene& scene, const ValuePath& p, const std::string* arg, std::s
         error = "call expects /Object:Component.method";
         return false;
     }
-    Object* o = scene.findPath(p.object);
+    Object* o = findObject(scene, p.object);
     Component* c = o ? o->getComponentByTypeName(p.component) : nullptr;
     if (!c) {
         error = "no component " + p.component + " at \"" + p.object + "\"";

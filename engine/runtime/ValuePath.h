@@ -1,6 +1,7 @@
 #pragma once
 // Values of a running scene named by text, for scripts and traces:
 //   "/Player.position"            an object's world position (also .rotation, .scale, .active)
+//                                 ("/Name" also finds an active "Name" that was re-parented)
 //   "/Player:Movement.canMove"    a reflected field of a component
 //   "time.scale", "time.time", "time.frame", "pref.int.KEY", "pref.float.KEY"
 //   "scene.name", "scene.index"   the active scene (its file's name; its build index, -1 outside the list)

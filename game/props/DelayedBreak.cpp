@@ -24,6 +24,35 @@ void fire(const eng::Ref<eng::Animator>& anim, const char* trigger)
         a->setTrigger(trigger);
 }
 
+// A solid contact began: when it is the hero landing on a prop it is not yet on, fires the landing
+// clip and marks it on. True when a new count starts.
+bool landOn(const eng::Contact& c, bool& onIt, const eng::Ref<eng::Animator>& anim, const char* trigger)
+{
+    if (!isHero(c) || onIt)
+        return false;
+    fire(anim, trigger);
+    onIt = true;
+    return true;
+}
+
+void leave(const eng::Contact& c, bool& onIt)
+{
+    if (isHero(c) && onIt)
+        onIt = false;
+}
+
+// One landing's count on a branch or the robot hand: if the hero is still on it when the wait ends,
+// it breaks, and is gone once it has fallen, so that its room streaming out and back does not make
+// it whole again.
+eng::Routine breakAndFall(eng::Component& prop, const bool& onIt, const eng::Ref<eng::Animator>& anim)
+{
+    co_await eng::wait(kBreakDelay);
+    if (!onIt)
+        co_return;
+    fire(anim, "Break");
+    prop.scene().destroy(&prop.object(), kFallTime);
+}
+
 } // namespace
 
 void BrokenTreeTrigger::describe(eng::TypeBuilder<BrokenTreeTrigger>& t)
@@ -34,27 +63,18 @@ void BrokenTreeTrigger::describe(eng::TypeBuilder<BrokenTreeTrigger>& t)
 
 void BrokenTreeTrigger::onContactBegin(const eng::Contact& c)
 {
-    if (!isHero(c) || OnTree)
-        return;
-    fire(anim, "PlayerOnTree");
-    OnTree = true;
-    startRoutine(BreakTheTree());
+    if (landOn(c, OnTree, anim, "PlayerOnTree"))
+        startRoutine(BreakTheTree());
 }
 
 void BrokenTreeTrigger::onContactEnd(const eng::Contact& c)
 {
-    if (isHero(c) && OnTree)
-        OnTree = false;
+    leave(c, OnTree);
 }
 
 eng::Routine BrokenTreeTrigger::BreakTheTree()
 {
-    co_await eng::wait(kBreakDelay);
-    if (!OnTree)
-        co_return;
-    fire(anim, "Break");
-    // Gone once it has fallen, so that its room streaming out and back does not make it whole again.
-    scene().destroy(&object(), kFallTime);
+    return breakAndFall(*this, OnTree, anim);
 }
 
 void BreakRobotHand::describe(eng::TypeBuilder<BreakRobotHand>& t)
@@ -74,26 +94,18 @@ void BreakRobotHand::onStart()
 
 void BreakRobotHand::onContactBegin(const eng::Contact& c)
 {
-    if (!isHero(c) || OnHand)
-        return;
-    fire(anim, "PlayerOnHand");
-    OnHand = true;
-    startRoutine(BreakTheHand());
+    if (landOn(c, OnHand, anim, "PlayerOnHand"))
+        startRoutine(BreakTheHand());
 }
 
 void BreakRobotHand::onContactEnd(const eng::Contact& c)
 {
-    if (isHero(c) && OnHand)
-        OnHand = false;
+    leave(c, OnHand);
 }
 
 eng::Routine BreakRobotHand::BreakTheHand()
 {
-    co_await eng::wait(kBreakDelay);
-    if (!OnHand)
-        co_return;
-    fire(anim, "Break");
-    scene().destroy(&object(), kFallTime);
+    return breakAndFall(*this, OnHand, anim);
 }
 
 void BreakRobotHand::BreakRobotHandStart()
@@ -123,17 +135,13 @@ void BrokenLevelArm::onStart()
 
 void BrokenLevelArm::onContactBegin(const eng::Contact& c)
 {
-    if (!isHero(c) || OnArm)
-        return;
-    fire(anim, "PlayerOnArm");
-    OnArm = true;
-    startRoutine(BreakTheArm());
+    if (landOn(c, OnArm, anim, "PlayerOnArm"))
+        startRoutine(BreakTheArm());
 }
 
 void BrokenLevelArm::onContactEnd(const eng::Contact& c)
 {
-    if (isHero(c) && OnArm)
-        OnArm = false;
+    leave(c, OnArm);
 }
 
 eng::Routine BrokenLevelArm::BreakTheArm()

@@ -4,10 +4,9 @@
 // prop's object is gone.
 #include "engine/anim/Animator.h"
 #include "engine/core/Describe.h"
+#include "game/audio/SoundCatalogue.h"
 
 namespace game {
-
-class AudioManager;
 
 class BreakWoodPlatform : public eng::Component {
     EMBER_COMPONENT(BreakWoodPlatform)

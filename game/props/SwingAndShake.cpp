@@ -20,6 +20,12 @@ void ChandelierTrigger::describe(eng::TypeBuilder<ChandelierTrigger>& t)
     t.method("AnimOn", &ChandelierTrigger::AnimOn);
 }
 
+void ChandelierTrigger::onEnable()
+{
+    if (OffAnim && !PlayerOn)
+        startRoutine(AnimOn());
+}
+
 void ChandelierTrigger::onContactBegin(const eng::Contact& c)
 {
     if (!isHero(c) || OffAnim)

@@ -14,6 +14,8 @@ public:
     bool OffAnim = false;  // the swing is used up and not yet re-armed
     bool PlayerOn = false; // the hero is on it
 
+    // A re-arming cut short by the room streaming out starts again when it comes back.
+    void onEnable() override;
     void onContactBegin(const eng::Contact& c) override;
     void onContactEnd(const eng::Contact& c) override;
     eng::Routine AnimOn();

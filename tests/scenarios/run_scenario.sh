@@ -110,6 +110,46 @@ world_top)
   tail -n 1 "$work/six.jsonl" | grep -q '"/BossBlock.position":\[0.0,' || fail "six: the block did not arrive: $(tail -n 1 "$work/six.jsonl")"
   tail -n 1 "$work/five.jsonl" | grep -q '"/BossBlock.position":\[-24.2' || fail "five: the block moved: $(tail -n 1 "$work/five.jsonl")"
   ;;
+world_lair_fight)
+  # All six crystals, the block slides in under the pedestal, and at frame 450 the hero stands at the
+  # lair's entrance; from there the scripted fight (its frames count from the arrival) ends with
+  # the keeper beaten, achievement 9 and the final statistics after the power-up crystal.
+  arrival=450
+  { sed -n '1,/set \/Player.position -3 534.2/p' "$src/tests/scenarios/world_top_six_crystals.script"
+    grep -v '^#' "$src/tests/scenarios/world_lair_fight.script" | awk -v at=$arrival 'NF { $1 = $1 + at; print }'
+  } > "$work/fight.script"
+  lair=/BossBlock/Room39/Platforms
+  "$game" --headless --scene world --frames 4700 --dt 0.02 --ads never --data-dir "$work/d" --input "$work/fight.script" \
+    --watch "/BossBlock.position,$lair/CatBoss:CatHeroScript.dead,$lair/BossRoomV2/Arena/PowerUpCrystal.active,/Canvas/FinalStats.active,pref.int.Achievement9" \
+    --trace "$work/t.jsonl" || fail "exited $?"
+  last=$(tail -n 1 "$work/t.jsonl")
+  echo "$last" | grep -q '"/BossBlock.position":\[0.0,' || fail "the block is not in place: $last"
+  echo "$last" | grep -q 'CatHeroScript.dead":true' || fail "the keeper still stands: $last"
+  echo "$last" | grep -q '"pref.int.Achievement9":1' || fail "no achievement 9: $last"
+  echo "$last" | grep -q '"/Canvas/FinalStats.active":true' || fail "no final statistics: $last"
+  crystal=$(grep -n 'PowerUpCrystal.active":true' "$work/t.jsonl" | head -n 1 | cut -d: -f1)
+  stats=$(grep -n '"/Canvas/FinalStats.active":true' "$work/t.jsonl" | head -n 1 | cut -d: -f1)
+  [ -n "$crystal" ] && [ "$crystal" -lt "$stats" ] || fail "the statistics came before the power-up crystal (frames $crystal, $stats)"
+  ;;
+world_whole_game)
+  # The whole game: the route solver climbs from the start with every crystal into the lair, and the
+  # scripted fight, shifted to the route's arrival frame, ends it in the final statistics.
+  solver=$(dirname "$game")/emberleap_routesolver
+  "$solver" --scene world --from start --to-top --crystals --jobs 2 --script "$work/route.script" > "$work/solve.txt" ||
+    fail "the solver exited $?: $(tail -n 2 "$work/solve.txt")"
+  arrival=$(awk '$2 == "quit" { print $1 }' "$work/route.script")
+  [ -n "$arrival" ] || fail "the route has no end frame"
+  { grep -v ' quit$' "$work/route.script"
+    grep -v '^#' "$src/tests/scenarios/world_lair_fight.script" | awk -v at="$arrival" 'NF { $1 = $1 + at; print }'
+  } > "$work/game.script"
+  lair=/BossBlock/Room39/Platforms
+  "$game" --headless --scene world --frames $((arrival + 4300)) --dt 0.02 --ads never --data-dir "$work/d" \
+    --input "$work/game.script" --watch "$lair/CatBoss:CatHeroScript.dead,/Canvas/FinalStats.active,pref.int.Achievement9" \
+    --trace "$work/t.jsonl" || fail "exited $?"
+  last=$(tail -n 1 "$work/t.jsonl")
+  echo "$last" | grep -q 'CatHeroScript.dead":true' || fail "the keeper still stands: $last"
+  echo "$last" | grep -q '"/Canvas/FinalStats.active":true' || fail "no final statistics: $last"
+  ;;
 testroom_drop)
   # A long drop: a hard landing stuns for 0.5 s and counts one fail.
   "$game" --headless --scene testroom --frames 300 --dt 0.02 --data-dir "$work/d" \
@@ -453,6 +493,47 @@ print(json.dumps(r(json.loads(line).get(sys.argv[3]))))' "$@"
   # She talks once she is there, and only then.
   expect "$work/visitor5-run.jsonl" last pref.int.ImpettaCompleted 0
   expect "$work/visitor6-run.jsonl" last pref.int.ImpettaCompleted 1
+  ;;
+world_props)
+  # Room 9: the hero rides the moving plank from one marker to the other and back without sliding off;
+  # room 17: a breaking plank drops the hero within 1 s of the landing; room 14: the waterfall pushes a
+  # falling hero down faster than the same drop beside it.
+  prop() { # script, frames, watch, trace
+    "$game" --headless --scene world --frames "$2" --dt 0.02 --ads never --data-dir "$work/${4%.jsonl}" \
+      --input "$src/tests/scenarios/$1" --watch "$3" --trace "$work/$4" >/dev/null || fail "$4: exited $?"
+  }
+  plank=/World/Room9/Platforms/MovingPlatform_Village/Plank
+  prop world_ride_plank.script 620 "/Player.position,$plank.position" ride.jsonl
+  python3 - "$work/ride.jsonl" "$plank.position" <<'PY' || fail "the ride: see above"
+import json, sys
+rows = [json.loads(l) for l in open(sys.argv[1])][40:]  # landed by frame 40
+hero = [r["/Player.position"] for r in rows]
+plank = [r[sys.argv[2]] for r in rows]
+dx = [h[0] - p[0] for h, p in zip(hero, plank)]
+dy = [h[1] - p[1] for h, p in zip(hero, plank)]
+xs = [p[0] for p in plank]
+ok = max(dx) - min(dx) < 0.05 and max(dy) - min(dy) < 0.05 and 0.2 < dy[0] < 0.45
+end = next((i for i, x in enumerate(xs) if x < 1.7), None)  # at the end marker
+back = end is not None and max(xs[end:]) > 3.8               # and back at the first
+if not (ok and back):
+    print(f"hero off the plank by x {min(dx):.3f}..{max(dx):.3f}, y {min(dy):.3f}..{max(dy):.3f}; plank x {min(xs):.2f}..{max(xs):.2f}")
+sys.exit(0 if ok else 1)
+PY
+  prop world_breaking_plank.script 120 "/Player.position" plank.jsonl
+  python3 - "$work/plank.jsonl" <<'PY' || fail "the breaking plank: see above"
+import json, sys
+ys = [json.loads(l)["/Player.position"][1] for l in open(sys.argv[1])]
+landed = next((i for i in range(3, len(ys)) if abs(ys[i] - 239.98) < 0.02), None)
+dropped = next((i for i in range(landed or 0, len(ys)) if ys[i] < 239.96), None) if landed else None  # giving way
+if landed is None or dropped is None or dropped - landed > 50 or ys[-1] > 238:  # and falls through
+    print(f"landed at frame {landed}, dropped at frame {dropped}")
+    sys.exit(1)
+PY
+  prop world_waterfall_in.script 25 "/Player.position" fall_in.jsonl
+  prop world_waterfall_out.script 25 "/Player.position" fall_out.jsonl
+  fell() { tail -n 1 "$work/$1" | sed -n 's|.*"/Player.position":\[[^,]*,\([-0-9.e]*\),.*|\1|p'; }
+  awk -v a="$(fell fall_in.jsonl)" -v b="$(fell fall_out.jsonl)" 'BEGIN { exit !(203 - a > (203 - b) * 1.3) }' ||
+    fail "the waterfall did not push the hero down: $(fell fall_in.jsonl) in it, $(fell fall_out.jsonl) beside it"
   ;;
 testworld_climb_twice)
   # The test world climbed twice, the second time 3 s faster (the same climb, started at once): the

@@ -11,6 +11,7 @@
 #include "game/boss/OpenBossRoom.h"
 #include "game/player/Collision.h"
 #include "game/player/Movement.h"
+#include "game/props/InstantBreak.h"
 #include "game/world/BoundaryManager.h"
 #include "game/world/CheckPlayerPos.h"
 #include "game/world/CrystalScript.h"
@@ -330,7 +331,19 @@ bool Simulator::isResting() const
     // short flight has landed, and then the level stays raised on the ground until the next flight.
     return coll_->onGround && m.canMove && !m.Stunned && !m.HOHO && !m.Sit && !m.wallJumped && !m.isHitted &&
            m.GetThePower && engine_->input().getAxis("Horizontal") == 0 && std::fabs(v.x) < 0.05f &&
-           std::fabs(v.y) < 0.05f && std::fabs(heroPosition().x - lastX_) < 0.001f;
+           std::fabs(v.y) < 0.05f && std::fabs(heroPosition().x - lastX_) < 0.001f && !onGivingWay();
+}
+
+bool Simulator::onGivingWay() const
+{
+    // A plank that breaks at once under the hero is no place to plan from: the continuous run would
+    // find it gone, or falling, by the time it got there.
+    const eng::PhysicsWorld* world = engine_->scene().system<eng::PhysicsWorld>();
+    const eng::Collider* under = world
+                                     ? world->overlapCircle(heroPosition() + coll_->bottomOffset,
+                                                            game::Collision::kFeetRadius, coll_->groundLayer)
+                                     : nullptr;
+    return under && under->object().getComponentInParent<game::BreakWoodPlatform>();
 }
 
 std::string Simulator::restState() const

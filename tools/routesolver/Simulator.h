@@ -113,7 +113,8 @@ public:
 
     // The hero's spot as it stands now (room -1 and an empty support when in the air).
     Spot here() const;
-    // On the ground, able to walk, no charge, bounce or stun, no key held, and still.
+    // On the ground (not a plank that gives way at once), able to walk, no charge, bounce or stun, no
+    // key held, and still.
     bool isResting() const;
     // The hero's state as the rest test sees it, for messages: "at (x, y) moving (vx, vy), ...".
     std::string restState() const;
@@ -122,6 +123,8 @@ private:
     void press(eng::Input::Key k, bool held);
     void step();
     bool isDead() const;
+    // Standing on a prop that gives way at once (not a rest).
+    bool onGivingWay() const;
 
     std::unique_ptr<eng::Engine> engine_;
     ScriptRecorder* recorder_ = nullptr;

@@ -340,4 +340,69 @@ TEST(Frames, AStepLengthChangedInAStepHoldsForTheRestOfTheFrame)
     EXPECT_EQ(w.find("/S")->getComponent<StepChanger>()->steps, 3);
 }
 
+// Components are called only in the frame steps their type takes part in; a hook overridden in a
+// base between, or privately, still counts.
+class LateOnly : public eng::Component {
+    EMBER_COMPONENT(LateOnly)
+public:
+    void lateUpdate() override { gCalls->push_back("late-only:late"); }
+    static void describe(eng::TypeBuilder<LateOnly>&) {}
+};
+class FromBase : public LateOnly {
+    EMBER_COMPONENT(FromBase)
+public:
+    static void describe(eng::TypeBuilder<FromBase>&) {}
+};
+class PrivatePhysics : public eng::Component {
+    EMBER_COMPONENT(PrivatePhysics)
+public:
+    static void describe(eng::TypeBuilder<PrivatePhysics>&) {}
+
+private:
+    void physicsUpdate() override { gCalls->push_back("private:physics"); }
+};
+class Quiet : public eng::Component {
+    EMBER_COMPONENT(Quiet)
+public:
+    static void describe(eng::TypeBuilder<Quiet>&) {}
+};
+
+TEST(Frames, EachTypeIsCalledInTheStepsItOverrides)
+{
+    struct Row {
+        const eng::TypeInfo& type;
+        uint8_t hooks;
+    };
+    const Row rows[] = {
+        {eng::typeInfoOf<Probe>(), eng::kPhysicsUpdateHook | eng::kUpdateHook | eng::kLateUpdateHook},
+        {eng::typeInfoOf<LateOnly>(), eng::kLateUpdateHook},
+        {eng::typeInfoOf<FromBase>(), eng::kLateUpdateHook},
+        {eng::typeInfoOf<PrivatePhysics>(), eng::kPhysicsUpdateHook},
+        {eng::typeInfoOf<Quiet>(), 0},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(int(r.type.frameHooks), int(r.hooks)) << r.type.name;
+
+    std::vector<std::string> calls;
+    gCalls = &calls;
+    test::TestWorld w([](eng::TypeRegistry& t) {
+        t.add<Probe>();
+        t.add<FromBase>();
+        t.add<PrivatePhysics>();
+        t.add<Quiet>();
+    });
+    w.load(R"({"version":1,"objects":[
+        {"name":"Q","components":[{"type":"Quiet"},{"type":"FromBase"}]},
+        {"name":"A","components":[{"type":"Probe","id":"a"},{"type":"PrivatePhysics"}]},
+        {"name":"B","active":false,"components":[{"type":"Probe","id":"b"}]}]})");
+    started(w);
+    // A switches B on in the middle of the update pass: B, later in order, is called in that pass.
+    probe(w, "/A").onUpdate = [](eng::Scene& s) { s.findPath("/B")->setActive(true); };
+    w.step(1, 0.02f);
+    gCalls = nullptr;
+    const std::vector<std::string> expected = {"a:physics", "private:physics", "a:update", "b:enable",
+                                               "b:update",  "late-only:late",  "a:late",   "b:late"};
+    EXPECT_EQ(calls, expected);
+}
+
 } // namespace

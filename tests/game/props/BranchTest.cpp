@@ -9,7 +9,8 @@ namespace {
 // The branch reaches left from x = 5.55 with its top at about y = 2; the hero drops onto its middle.
 struct BranchRoom : test::HeroFixture {
     BranchRoom()
-        : HeroFixture(R"({"name":"Branch","prefab":"prefabs/branch_forest.json","position":[5,2]},)",
+        : HeroFixture(R"({"name":"AudioManager","components":[{"type":"AudioManager"}]},
+                        {"name":"Branch","prefab":"prefabs/branch_forest.json","position":[5,2]},)",
                       {4.6f, 2.2f})
     {
     }

@@ -1,6 +1,7 @@
 // The moving platform: its shuttle and waits, and the hero riding it through a reversal and off it.
 #include "game/props/MovingPlatform.h"
 #include "engine/core/Object.h"
+#include "engine/runtime/ValuePath.h"
 #include "game/player/HeroFixture.h"
 #include "game/props/SlidingScenery.h"
 
@@ -28,6 +29,32 @@ struct Ride : test::HeroFixture {
     }
     float plankX() { return plank->position().x; }
 };
+
+// Scripts and traces name the hero "/Player" while it rides as the plank's child.
+TEST(MovingPlatform, TheRidingHeroKeepsItsNameInScriptsAndTraces)
+{
+    Ride r;
+    eng::Object* hero = r.w.scene().findWithTag("Player");
+    ASSERT_EQ(hero->parent(), r.plank);
+    auto path = [](const char* text) {
+        eng::ValuePath p;
+        std::string error;
+        EXPECT_TRUE(eng::parseValuePath(text, p, error)) << error;
+        return p;
+    };
+    const nlohmann::json at = eng::readValue(r.w.scene(), path("/Player.position"));
+    ASSERT_TRUE(at.is_array());
+    EXPECT_FLOAT_EQ(at[0].get<float>(), hero->position().x);
+    EXPECT_EQ(eng::readValue(r.w.scene(), path("/Player:Movement.canMove")), true);
+    EXPECT_EQ(eng::readValue(r.w.scene(), path("/Plank/Player.active")), true) << "the full path works too";
+    EXPECT_TRUE(eng::readValue(r.w.scene(), path("/Floor/Player.active")).is_null())
+        << "a deeper path is exact";
+    std::string error;
+    ASSERT_TRUE(
+        eng::writeValue(r.w.scene(), path("/Player.position"), nlohmann::json::array({-2.5, 2.3}), error))
+        << error;
+    EXPECT_NEAR(hero->position().x, -2.5f, 1e-4);
+}
 
 TEST(MovingPlatform, CarriesTheHeroThereAndBackThroughEveryReversal)
 {
