@@ -49,6 +49,8 @@ usage: emberleap [options]
   --audio-out FILE.wav     render the game's mix into a WAV file
   --mute                   run silent
   --bench                  print per-frame CPU time of each frame phase at exit
+  --debug-panel            show the developers' panel (moves the hero by steps; always on in
+                           debug builds)
   --record FILE            write the run's input to FILE, to be played back with --replay
   --replay FILE            play a recorded run back (its scene, seed, screen, language, adverts and
                            progress; the player's own progress is never touched)

@@ -130,6 +130,11 @@ int main(int argc, char** argv)
     config.windowHeight = opts->windowHeight;
     config.fullscreen = opts->fullscreen;
     config.catchQuitSignals = true;
+#ifdef NDEBUG
+    config.developerTools = opts->debugPanel;
+#else
+    config.developerTools = true;
+#endif
 
     eng::Engine engine(config);
     if (!engine.init(app::registerAppTypes, error)) {

@@ -29,16 +29,28 @@
 #include "game/enemies/SpikePatrol.h"
 #include "game/enemies/WSShooting.h"
 #include "game/menu/ButtonUnlock.h"
+#include "game/menu/CameraResolutin.h"
+#include "game/menu/DontDestroy.h"
+#include "game/menu/FindForceCamera.h"
 #include "game/menu/HatChoose.h"
+#include "game/menu/HidePointer.h"
 #include "game/menu/MenuFocus.h"
 #include "game/menu/MenuManager.h"
 #include "game/menu/PauseKey.h"
+#include "game/menu/ResolutionManager.h"
 #include "game/menu/ShowAchievement.h"
+#include "game/menu/TVShader.h"
 #include "game/menu/TextLang.h"
 #include "game/menu/TextLanguageChanger.h"
+#include "game/menu/TutorialControl.h"
 #include "game/player/AnimationScript.h"
 #include "game/player/BetterJumping.h"
 #include "game/player/Collision.h"
+#include "game/player/DebugPlayer.h"
+#include "game/player/DestroyAfter.h"
+#include "game/player/DeveloperOnly.h"
+#include "game/player/FlyingAnimationScript.h"
+#include "game/player/FlyingMovement.h"
 #include "game/player/HealthBar.h"
 #include "game/player/Movement.h"
 #include "game/player/TouchControls.h"
@@ -75,6 +87,7 @@
 #include "game/world/DeadStats.h"
 #include "game/world/FinalStats.h"
 #include "game/world/LevelManager.h"
+#include "game/world/LevelNameScript.h"
 #include "game/world/PauseWhileOpen.h"
 #include "game/world/PowerUpCrystal.h"
 #include "game/world/SaveDisable.h"
@@ -187,6 +200,19 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<ChandelierTrigger>();
     types.add<PlayerTriggerAnim>();
     types.add<GrassAnimate>();
+    types.add<FindForceCamera>();
+    types.add<CameraResolutin>();
+    types.add<TVShader>();
+    types.add<DontDestroy>();
+    types.add<TutorialControl>();
+    types.add<HidePointer>();
+    types.add<ResolutionManager>();
+    types.add<LevelNameScript>();
+    types.add<FlyingMovement>();
+    types.add<FlyingAnimationScript>();
+    types.add<DebugPlayer>();
+    types.add<DeveloperOnly>();
+    types.add<DestroyAfter>();
     types.add<RotateObject>();
     types.add<RotateScript>();
     types.add<RotateObjectTo>();

@@ -25,6 +25,9 @@ public:
         width_ = w;
         height_ = h;
     }
+    // The developers' tools are on: debug builds, or --debug-panel. Never on for a player by default.
+    bool developerTools() const { return developerTools_; }
+    void setDeveloperTools(bool on) { developerTools_ = on; }
 
     // Full screen as the player wants it: the window follows at its next frame (F11 and Alt+Enter
     // change it too).
@@ -37,6 +40,7 @@ private:
     bool quitRequested_ = false;
     int width_ = 1280;
     int height_ = 720;
+    bool developerTools_ = false;
 };
 
 } // namespace eng

@@ -127,6 +127,8 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
             o.mute = true;
         } else if (a == "--bench") {
             o.bench = true;
+        } else if (a == "--debug-panel") {
+            o.debugPanel = true;
         } else if (a == "--record" || a == "--replay") {
             if (!value(a == "--record" ? o.record : o.replay))
                 return std::nullopt;

@@ -27,6 +27,7 @@ struct Options {
     std::string audioOut;
     bool mute = false;
     bool bench = false;
+    bool debugPanel = false;
     std::string record; // write the run's input to this file
     std::string replay; // play a recorded run back
     float speed = 1;    // of a replay, 0.25 to 8

@@ -38,6 +38,7 @@ bool Engine::init(const TypeRegistration& gameTypes, std::string& error)
     platform_.setLanguage(config_.language);
     // The headless screen is the size asked for; a window reports its own size once open.
     platform_.setScreenSize(config_.windowWidth, config_.windowHeight);
+    platform_.setDeveloperTools(config_.developerTools);
 
     scene_ = std::make_unique<Scene>(input_, prefs_, assets_, types_);
     scene_->random().seed(config_.seed);

@@ -31,6 +31,7 @@ struct EngineConfig {
     int windowHeight = 720;
     bool fullscreen = false;
     bool catchQuitSignals = false; // SIGINT and SIGTERM end the loop like a window close (the app sets it)
+    bool developerTools = false;   // the developers' panels (debug builds, --debug-panel)
 };
 
 class Engine {

@@ -3,23 +3,20 @@
 #include "engine/input/SdlInput.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/FramePacer.h"
 #include "engine/runtime/Frontends.h"
 #include "engine/runtime/detail/GlSurface.h"
 #include "engine/runtime/detail/WindowIcon.h"
-
-#include <chrono>
-#include <thread>
 
 namespace eng {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 class WindowFrontend : public Frontend {
 public:
-    WindowFrontend(std::unique_ptr<GlSurface> surface, bool fullscreen, bool pads)
-        : surface_(std::move(surface)), fullscreen_(fullscreen), pads_(pads)
+    WindowFrontend(std::unique_ptr<GlSurface> surface, bool fullscreen, bool pads,
+                   FramePacer::TimeSource& time)
+        : surface_(std::move(surface)), fullscreen_(fullscreen), pads_(pads), pacer_(time)
     {
     }
     ~WindowFrontend() override
@@ -87,21 +84,7 @@ public:
         bool vsync = time.vSyncCount() > 0 && surface_->setSwapInterval(1);
         if (!vsync)
             surface_->setSwapInterval(0);
-        int fps = time.targetFrameRate();
-        Clock::time_point now = Clock::now();
-        if (!vsync && fps > 0) {
-            auto period =
-                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-            // A late frame does not make the next ones hurry to catch up.
-            if (deadline_ < now - period)
-                deadline_ = now;
-            deadline_ += period;
-            std::this_thread::sleep_until(deadline_);
-            now = Clock::now();
-        }
-        float dt = std::chrono::duration<float>(now - last_).count();
-        last_ = now;
-        return dt;
+        return pacer_.endFrame(time.targetFrameRate(), !vsync);
     }
 
     bool screenshot(Engine& engine, const std::string& file, std::string& error) override
@@ -113,7 +96,7 @@ public:
     {
         input_ = std::make_unique<SdlInput>();
         updateScreen(engine);
-        last_ = deadline_ = Clock::now();
+        pacer_.start();
     }
 
 private:
@@ -185,12 +168,13 @@ private:
     bool fullscreen_;
     bool pads_;
     bool paused_ = false;
-    Clock::time_point last_, deadline_;
+    FramePacer pacer_;
 };
 
 } // namespace
 
-std::unique_ptr<Frontend> createWindowFrontend(Engine& engine, std::string& error)
+std::unique_ptr<Frontend> createWindowFrontend(Engine& engine, std::string& error,
+                                               FramePacer::TimeSource& time)
 {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -206,7 +190,7 @@ std::unique_ptr<Frontend> createWindowFrontend(Engine& engine, std::string& erro
     // Without controller support the game still runs on keys and touch.
     bool pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     engine.platform().setFullscreen(o.fullscreen);
-    auto f = std::make_unique<WindowFrontend>(std::move(surface), o.fullscreen, pads);
+    auto f = std::make_unique<WindowFrontend>(std::move(surface), o.fullscreen, pads, time);
     f->start(engine);
     return f;
 }

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UiSystem.h"
 
 #include <cmath>
@@ -39,6 +40,7 @@ void Canvas::describe(TypeBuilder<Canvas>& t)
     t.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
     t.field("scaleFactor", &Canvas::scaleFactor);
     t.field("sortOrder", &Canvas::sortOrder);
+    t.field("camera", &Canvas::camera);
     t.readOnly<float>("currentScale", [](const Canvas& c) { return c.currentScale_; });
     t.readOnly<Vec2>("pixelSize", [](const Canvas& c) { return Vec2(c.pixelRect_.w, c.pixelRect_.h); });
 }

@@ -4,6 +4,8 @@
 // factor follows the screen's size relative to `referenceResolution`, matching its width (0), its
 // height (1) or a blend in between (`matchWidthOrHeight`, blended in log space so that doubling
 // either side weighs the same).
+// With `camera` set, a screen-space canvas covers that camera's picture (its viewport, bars left
+// out) instead of the whole screen, and scales from the picture's size.
 // A "worldSpace" canvas is a rectangle in the world, seen through the main camera (a speech text
 // beside a character): its UiRect's `sizeDelta` and `pivot` give its size in canvas units around
 // the object's position, and the object's scale turns canvas units into world units (0.01: a
@@ -15,6 +17,8 @@
 #include "engine/render/Rect.h"
 
 namespace eng {
+
+class Camera;
 
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 template <> struct EnumNames<CanvasScaleMode> {
@@ -41,6 +45,7 @@ public:
     float matchWidthOrHeight = 0;
     float scaleFactor = 1; // ConstantPixelSize only
     int sortOrder = 0;
+    Ref<Camera> camera; // screen space: the picture to cover; empty: the whole screen
 
     // Screen pixels per canvas unit for a screen of `screenPixels` (screen space).
     float scaleFor(Vec2 screenPixels) const;

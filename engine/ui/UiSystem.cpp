@@ -100,14 +100,20 @@ void UiSystem::layout(Vec2 screen)
 
 void UiSystem::layoutScreenCanvas(Canvas& c, Vec2 screen)
 {
-    float scale = c.scaleFor(screen);
-    c.storeLayout(scale, Rect{0, 0, screen.x, screen.y});
-    Rect root{0, 0, screen.x / scale, screen.y / scale};
-    Map map{Vec2(0, 0), Vec2(scale, scale)};
+    Rect area{0, 0, screen.x, screen.y};
+    if (const Camera* cam = c.camera.get(); cam && cam->isActiveAndEnabled()) {
+        const Rect picture = cam->view(int(screen.x), int(screen.y)).viewport;
+        if (picture.w > 0 && picture.h > 0)
+            area = picture;
+    }
+    float scale = c.scaleFor(Vec2(area.w, area.h));
+    c.storeLayout(scale, area);
+    Rect root{0, 0, area.w / scale, area.h / scale};
+    Map map{Vec2(area.x, area.y), Vec2(scale, scale)};
     Object& o = c.object();
     if (UiRect* ur = o.getComponent<UiRect>()) // the screen decides: its own values are not used
-        ur->storeLayout(root, Rect{0, 0, screen.x, screen.y}, Vec2(o.localPosition()));
-    addNode(&o, Rect{0, 0, screen.x, screen.y}, scale);
+        ur->storeLayout(root, area, Vec2(o.localPosition()));
+    addNode(&o, area, scale);
     for (int i = 0; i < o.childCount(); ++i)
         visit(o.child(i), root, map, root.center());
 }

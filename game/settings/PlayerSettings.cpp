@@ -7,6 +7,9 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "game/menu/TVShader.h"
+#include "game/run/ChargePips.h"
+#include "game/run/GhostRunner.h"
 #include "game/settings/Settings.h"
 
 #include <algorithm>
@@ -130,19 +133,26 @@ void PlayerSettings::SetFullscreen(bool on)
         p->setFullscreen(on);
 }
 
+// The three switches below also take effect at once on what the scene shows.
 void PlayerSettings::SetScreenEffect(bool on)
 {
     setToggle("ScreenEffect", on);
+    if (TVShader* effect = scene().findObjectOfType<TVShader>())
+        effect->SetEffectOn(on);
 }
 
 void PlayerSettings::SetGhostRun(bool on)
 {
     setToggle("GhostRun", on);
+    if (GhostRunner* ghost = scene().findObjectOfType<GhostRunner>())
+        ghost->GhostRun = on;
 }
 
 void PlayerSettings::SetChargePips(bool on)
 {
     setToggle("ChargePips", on);
+    if (ChargePips* pips = scene().findObjectOfType<ChargePips>())
+        pips->ShowPips = on;
 }
 
 } // namespace game

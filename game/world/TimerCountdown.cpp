@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Text.h"
+#include "game/menu/FindForceCamera.h"
 #include "game/world/ProgressKeys.h"
 #include "game/world/SavePoint.h"
 
@@ -79,15 +80,15 @@ void TimerCountdown::update()
 
 void TimerCountdown::showClock()
 {
-    // Known limit: the full-screen layout is not built yet, so the clock always goes to timerText
-    // (timerTextPause is its place in that layout).
-    eng::Text* text = timerText.get();
-    if (!text)
-        return;
     char buf[24];
     std::snprintf(buf, sizeof buf, "%02d:%02d", int(minutes), int(seconds));
-    if (text->text != buf)
-        text->text.assign(buf);
+    // The layout's own field first; the other one is kept current as well, so a clock shown in
+    // either layout (the pause panel's, the HUD's) never stands still.
+    eng::Text* shown = FindForceCamera::FullScreen ? timerTextPause.get() : timerText.get();
+    eng::Text* other = FindForceCamera::FullScreen ? timerText.get() : timerTextPause.get();
+    for (eng::Text* text : {shown, other})
+        if (text && text->text != buf)
+            text->text.assign(buf);
 }
 
 void TimerCountdown::UpdateTimers()

@@ -396,6 +396,21 @@ world_ravens_ghost)
   sed -n '300,$p' "$work/t.jsonl" | grep -c "\"$ghost:GhostMoving.fade\":true" >/dev/null || fail "the ghost never faded"
   tail -n 1 "$work/t.jsonl" | grep -q "\"$ghost:GhostMoving.fade\":" || fail "the ghost is gone"
   ;;
+world_pause_clock)
+  # The pause panel's clock reads what the HUD's reads, in the framed layout (4:3, the frame in the
+  # bars) and in the full-screen one (16:9), 5 s into a climb and after the pause.
+  printf '260 press /Canvas/PauseButton\n261 unpress /Canvas/PauseButton\n' > "$work/pause.script"
+  for size in 960x720 1280x720; do
+    "$game" --headless --scene world --window $size --frames 300 --dt 0.02 --ads never --data-dir "$work/$size" \
+      --input "$work/pause.script" --watch "/Canvas/Clock:Text.text,/Canvas/PausePanel/MainPanel/ClockPause:Text.text,/Canvas/PausePanel.active,/HudBand.active" \
+      --trace "$work/$size.jsonl" >/dev/null || fail "$size: exited $?"
+    last=$(tail -n 1 "$work/$size.jsonl")
+    echo "$last" | grep -q '"/Canvas/Clock:Text.text":"00:05","/Canvas/PausePanel.active":true,"/Canvas/PausePanel/MainPanel/ClockPause:Text.text":"00:05"' \
+      || fail "$size: the clocks differ: $last"
+  done
+  tail -n 1 "$work/960x720.jsonl" | grep -q '"/HudBand.active":false' || fail "960x720 is not framed"
+  tail -n 1 "$work/1280x720.jsonl" | grep -q '"/HudBand.active":true' || fail "1280x720 is not full screen"
+  ;;
 world_rescues)
   # Each rescue in the world sets its key and its achievement, and the next start shows the rescued
   # state: the ice block gone and the companion there, the dropped cage and the freed companion, the

@@ -139,6 +139,14 @@ def zone_of(zones, n):
     fail(f"room {n} is in no zone")
 
 
+def caption_names(zones, marker, room):
+    """The caption's English and Russian names: those of the zone the marker names (Caption_<Zone>)."""
+    zone = next((z for z in zones if z["name"] == marker[len("Caption_"):]), None)
+    if zone is None:
+        fail(f"{room.line}: {marker} names no zone (expected Caption_ and a zone of the zone table)")
+    return [(":LevelNameScript.LevelName", zone["caption"]), (":LevelNameScript.RuLevelName", zone["captionRu"])]
+
+
 # ---- the map -----------------------------------------------------------------------------------
 
 def world_grid(rooms):
@@ -295,8 +303,14 @@ def build_map(zones, rooms, prefabs):
                     for name in room.markers[ch]:
                         # A marker of the prefab table becomes an instance of its prefab.
                         cls, overrides = prefabs.get(name, ("", []))
+                        x, y = ORIGIN_X + (c + 0.5) * TILE, ORIGIN_Y + r * TILE
+                        if name.startswith("Caption_") and cls:
+                            # An area caption covers its whole room, so it shows however the hero comes
+                            # in; its names are the zone table's.
+                            overrides = overrides + caption_names(zones, name, room)
+                            x, y = 0.0, ROOM0_BOTTOM + ROOM_H * (room.number + 0.5)
                         props = [prop(k, v) for k, v in overrides] or None
-                        marker_objs.append(point(name, ORIGIN_X + (c + 0.5) * TILE, ORIGIN_Y + r * TILE, props, cls))
+                        marker_objs.append(point(name, x, y, props, cls))
     # The boss block's two places: where it waits (left of the shaft) and where it stops (x = 0),
     # in the two room heights above the last room; the lair's camera boxes come with the block.
     top = ROOM0_BOTTOM + ROOM_H * len(rooms)

@@ -48,4 +48,19 @@ TEST(CommandLine, versionIsAskedFor)
     EXPECT_TRUE(o->version);
 }
 
+// The developers' panel is never on unless asked for.
+TEST(CommandLine, debugPanelOnlyWhenAskedFor)
+{
+    const char* plain[] = {"emberleap"};
+    const char* asked[] = {"emberleap", "--debug-panel"};
+    std::string error;
+    auto o = eng::parseCommandLine(1, plain, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_FALSE(o->debugPanel);
+    o = eng::parseCommandLine(2, asked, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->debugPanel);
+    EXPECT_NE(std::string(eng::commandLineHelp()).find("--debug-panel"), std::string::npos);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // Drawing through GL with SDL's offscreen driver: a known sprite appears where the camera puts it,
 // letterbox bars, a second camera in a pixel rectangle, a post effect. Skipped where no GL context
 // can be made.
+#include "FrontendFixture.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -20,21 +21,14 @@ namespace {
 constexpr uint32_t kMagenta = 0xff00ffffu, kWhite = 0xffffffffu, kBlack = 0x000000ffu;
 constexpr uint32_t kClear = 0x000080ffu, kGreen = 0x00ff00ffu;
 
-class Screenshot : public ::testing::Test {
+class Screenshot : public test::FrontendFixture {
 protected:
     void SetUp() override
     {
-        EngineConfig c;
-        c.assetDir = EMBERLEAP_ASSET_DIR;
-        c.windowWidth = 320;
-        c.windowHeight = 180;
-        c.language = "en";
-        engine_ = std::make_unique<Engine>(c);
-        std::string error;
-        ASSERT_TRUE(engine_->init({}, error)) << error;
-        frontend_ = createOffscreenFrontend(*engine_, error);
+        start(320, 180, createOffscreenFrontend);
         if (!frontend_)
-            GTEST_SKIP() << "no GL context can be made on this machine: " << error;
+            return;
+        std::string error;
         ASSERT_TRUE(loadSceneFile(engine_->scene(), EMBERLEAP_FIXTURES_DIR "/render_sprite.json", error))
             << error;
         file_ =
@@ -43,7 +37,7 @@ protected:
     }
     void TearDown() override
     {
-        frontend_.reset();
+        FrontendFixture::TearDown();
         if (!file_.empty())
             std::filesystem::remove(file_);
     }
@@ -59,8 +53,6 @@ protected:
         return img;
     }
 
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<Frontend> frontend_;
     std::string file_;
 };
 
@@ -124,6 +116,39 @@ TEST_F(Screenshot, APostEffectRedrawsTheCamerasPicture)
     cam->clearPostEffect();
     img = shoot();
     EXPECT_EQ(img->pixel(184, 66), kMagenta);
+}
+
+// The game's own screen effect keeps the art readable: every colour stays close to what the camera
+// drew (only a gentle darkening, never a shift of hue or a blur), the black and white squares keep
+// their contrast, and the bars and the other camera are left alone.
+TEST_F(Screenshot, TheGamesScreenEffectIsGentle)
+{
+    std::string error;
+    Asset<Shader> screen = engine_->assets().load<Shader>("shaders/screen.frag", error);
+    ASSERT_TRUE(screen) << error;
+    Camera* cam = engine_->scene().findPath("/Main Camera")->getComponent<Camera>();
+    cam->setPostEffect(std::make_shared<Material>(screen));
+    LogCapture log;
+    auto img = shoot();
+    ASSERT_TRUE(img);
+    EXPECT_EQ(log.count("does not compile"), 0);
+    auto channel = [](uint32_t rgba, int shift) { return int((rgba >> shift) & 0xff); };
+    struct Probe {
+        int x, y;
+        uint32_t plain;
+    } probes[] = {
+        {184, 66, kMagenta}, {185, 66, kWhite}, {188, 66, kBlack}, {300, 12, kClear}, {160, 90, kClear}};
+    for (const Probe& p : probes) {
+        const uint32_t got = img->pixel(p.x, p.y);
+        for (int shift : {24, 16, 8}) {
+            const int plain = channel(p.plain, shift), now = channel(got, shift);
+            EXPECT_LE(now, plain + 8) << p.x << "," << p.y << ": " << std::hex << got;
+            EXPECT_GE(now, plain * 0.7f - 1) << p.x << "," << p.y << ": " << std::hex << got;
+        }
+    }
+    EXPECT_GE(channel(img->pixel(185, 66), 16) - channel(img->pixel(188, 66), 16), 180) << "white on black";
+    EXPECT_EQ(img->pixel(300, 5), kBlack);
+    EXPECT_EQ(img->pixel(5, 175), kGreen);
 }
 
 TEST_F(Screenshot, AShaderThatDoesNotCompileIsReportedAndThePictureDrawnUnchanged)

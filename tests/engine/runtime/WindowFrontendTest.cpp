@@ -1,12 +1,14 @@
 // The window frontend's event handling, run on SDL's offscreen video driver: keys reach the input,
 // focus loss pauses the app once and releases keys, pointer events reach the UI's listener, quit
 // ends the loop, and the screen size reaches the platform.
+#include "FrontendFixture.h"
 #include "engine/core/Describe.h"
 #include "engine/input/Pointer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Frontends.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <vector>
@@ -32,28 +34,30 @@ public:
     }
 };
 
-class WindowFrontendTest : public ::testing::Test {
+// The frame pacing's clock: time passes only while the frontend sleeps.
+class FakeClock : public FramePacer::TimeSource {
+public:
+    FramePacer::Clock::time_point t{};
+    FramePacer::Clock::time_point now() override { return t; }
+    void sleepUntil(FramePacer::Clock::time_point when) override { t = std::max(t, when); }
+};
+
+class WindowFrontendTest : public test::FrontendFixture {
 protected:
     void SetUp() override
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        EngineConfig c;
-        c.assetDir = EMBERLEAP_ASSET_DIR;
-        c.windowWidth = 400;
-        c.windowHeight = 300;
-        c.language = "en";
-        engine_ = std::make_unique<Engine>(c);
-        std::string error;
-        ASSERT_TRUE(engine_->init([](TypeRegistry& t) { t.add<PauseCounter>(); }, error)) << error;
-        frontend_ = createWindowFrontend(*engine_, error);
+        start(
+            400, 300,
+            [this](Engine& e, std::string& error) { return createWindowFrontend(e, error, clock_); },
+            [](TypeRegistry& t) { t.add<PauseCounter>(); });
         unsetenv("SDL_VIDEODRIVER");
         if (!frontend_)
-            GTEST_SKIP() << "no window with a GL context can be made on this machine: " << error;
+            return;
         counter_ = engine_->scene().createObject("Counter")->addComponent<PauseCounter>();
         engine_->scene().setService<PointerListener>(&listener_);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
-    void TearDown() override { frontend_.reset(); }
 
     static void push(SDL_Event e) { SDL_PushEvent(&e); }
     static void pushKey(SDL_Keycode key, bool down, Uint16 mod = 0)
@@ -72,8 +76,7 @@ protected:
         push(e);
     }
 
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<Frontend> frontend_;
+    FakeClock clock_;
     PauseCounter* counter_ = nullptr;
     Listener listener_;
 };
@@ -140,6 +143,8 @@ TEST_F(WindowFrontendTest, PointerEventsReachTheListenerBetweenFrames)
     EXPECT_EQ(listener_.events.size(), 2u); // delivered once
 }
 
+// Without vsync the window sleeps out each frame of the target rate: five frames at 50 a second
+// take 0.1 s of its clock (FramePacerTest covers late frames and the cases without a sleep).
 TEST_F(WindowFrontendTest, WaitFrameHoldsTheTargetRateWithoutVsync)
 {
     engine_->scene().time().setVSyncCount(0);
@@ -148,8 +153,7 @@ TEST_F(WindowFrontendTest, WaitFrameHoldsTheTargetRateWithoutVsync)
     float total = 0;
     for (int i = 0; i < 5; ++i)
         total += frontend_->waitFrame(*engine_);
-    // Five frames at 50 per second take about 0.1 s (the loop sleeps; it never returns early).
-    EXPECT_GE(total, 0.09f);
+    EXPECT_NEAR(total, 0.1f, 1e-5f);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
+#include "game/menu/TVShader.h"
 #include "game/player/Movement.h"
 #include "game/run/RunSettings.h"
 #include "game/settings/ControlsPanel.h"
@@ -292,6 +293,29 @@ TEST(PlayerSettings, TheRunAidsFollowTheirToggles)
     game::Settings::set(*s, "ChargePips", 1);
     EXPECT_FALSE(game::ghostRunDefault(w.scene()));
     EXPECT_TRUE(game::chargePipsDefault(w.scene()));
+}
+
+// The screen effect starts as the settings say, and its toggle switches it at once.
+TEST(PlayerSettings, TheScreenEffectFollowsItsToggle)
+{
+    test::TestWorld w;
+    eng::SettingsStore* s = game::Settings::store(w.scene());
+    ASSERT_NE(s, nullptr);
+    game::Settings::set(*s, "ScreenEffect", 0);
+    std::string error;
+    ASSERT_TRUE(w.engine().scenes().loadNow("world", error)) << error;
+    w.step(2);
+    std::vector<game::TVShader*> effects;
+    w.scene().findObjectsOfType(effects);
+    ASSERT_EQ(effects.size(), 1u);
+    EXPECT_FALSE(effects[0]->effectOn());
+    std::vector<game::PlayerSettings*> panels;
+    for (int i = 0; i < w.scene().rootCount(); ++i)
+        w.scene().root(i)->getComponentsInChildren(panels, true);
+    ASSERT_FALSE(panels.empty());
+    panels[0]->SetScreenEffect(true);
+    EXPECT_TRUE(effects[0]->effectOn());
+    EXPECT_TRUE(game::Settings::isOn(*effects[0], "ScreenEffect"));
 }
 
 TEST(PauseKey, StartOrPOpensThePausePanelAndClosesItAgain)
