@@ -396,6 +396,32 @@ world_ravens_ghost)
   sed -n '300,$p' "$work/t.jsonl" | grep -c "\"$ghost:GhostMoving.fade\":true" >/dev/null || fail "the ghost never faded"
   tail -n 1 "$work/t.jsonl" | grep -q "\"$ghost:GhostMoving.fade\":" || fail "the ghost is gone"
   ;;
+world_village_caption)
+  # The area captions in the world: the forest's at the start, the village's on entering room 6,
+  # once per load (not again on coming back), in English and Russian.
+  for lang in en ru; do
+    "$game" --headless --scene world --lang $lang --frames 800 --dt 0.02 --ads never --data-dir "$work/$lang" \
+      --input "$src/tests/scenarios/world_village_caption.script" \
+      --watch /Canvas/LevelCaption/Box.active,/Canvas/LevelCaption/Box/Text:Text.text,/Player.position \
+      --trace "$work/$lang.jsonl" >/dev/null || fail "$lang: exited $?"
+  done
+  python3 - "$work" <<'PY' || fail "see the line above"
+import json, sys
+want = {"en": ["Mossy Wood", "Hillside Village"], "ru": ["Мшистый лес", "Деревня на склоне"]}
+for lang, names in want.items():
+    shown, was = [], False
+    for line in open(f"{sys.argv[1]}/{lang}.jsonl", encoding="utf-8"):
+        f = json.loads(line)
+        now = f["/Canvas/LevelCaption/Box.active"]
+        if now and not was:
+            shown.append((f["frame"], f["/Canvas/LevelCaption/Box/Text:Text.text"]))
+        was = now
+    if [t for _, t in shown] != names:
+        sys.exit(f"{lang}: captions shown {shown}, expected {names} once each")
+    if not 250 <= shown[1][0] <= 260:
+        sys.exit(f"{lang}: the village caption came at frame {shown[1][0]}, not on entering room 6 (frame 250)")
+PY
+  ;;
 world_pause_clock)
   # The pause panel's clock reads what the HUD's reads, in the framed layout (4:3, the frame in the
   # bars) and in the full-screen one (16:9), 5 s into a climb and after the pause.
