@@ -15,6 +15,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/audio/SoundCatalogue.h"
 #include "game/menu/LanguageRule.h"
+#include "game/settings/ControlsPanel.h"
 #include "game/world/ProgressKeys.h"
 #include "game/world/RunBundles.h"
 
@@ -156,7 +157,7 @@ void MenuManager::update()
 {
     if (time().targetFrameRate() != fps)
         time().setTargetFrameRate(fps);
-    if (input().backPressed())
+    if (input().backPressed() && !ControlsPanel::takesTheBackKey(scene()))
         setActive(ExitPanel, true);
 }
 

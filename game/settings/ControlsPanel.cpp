@@ -92,6 +92,12 @@ void ControlsPanel::ResetKeys()
     Refresh();
 }
 
+bool ControlsPanel::takesTheBackKey(const eng::Scene& scene)
+{
+    const ControlsPanel* p = scene.findObjectOfType<ControlsPanel>();
+    return p && (p->waiting >= 0 || p->cancelledFrame == p->time().frameCount());
+}
+
 void ControlsPanel::update()
 {
     if (refocusNext) {
@@ -110,6 +116,8 @@ void ControlsPanel::update()
     const bool cancel = in.backPressed();
     if (code == 0 && !cancel)
         return;
+    if (cancel)
+        cancelledFrame = time().frameCount();
     if (!cancel) {
         const Key k = in.keyForCode(code);
         if (k == Key::Submit)

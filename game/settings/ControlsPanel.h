@@ -5,12 +5,14 @@
 // ResetKeys brings back the default keys. Bindings are stored in the settings at once.
 #include "engine/core/Describe.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace eng {
+class Scene;
 class Text;
-}
+} // namespace eng
 
 namespace game {
 
@@ -37,6 +39,9 @@ public:
     void Refresh();
     // The row awaiting a key, or -1.
     int waitingRow() const { return waiting; }
+    // True while a shown controls panel awaits a key, and on the frame the back key cancelled the
+    // wait: that back press is the panel's, not a request to quit.
+    static bool takesTheBackKey(const eng::Scene& scene);
 
     static void describe(eng::TypeBuilder<ControlsPanel>& t);
 
@@ -45,8 +50,9 @@ private:
     void setFocusEnabled(bool on);
 
     int waiting = -1;
-    bool armed = false;       // the frame that started the wait has passed
-    bool refocusNext = false; // give the menu its keys back next frame
+    uint64_t cancelledFrame = UINT64_MAX; // the frame whose back press cancelled the wait
+    bool armed = false;                   // the frame that started the wait has passed
+    bool refocusNext = false;             // give the menu its keys back next frame
 };
 
 } // namespace game

@@ -8,6 +8,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
+#include "game/menu/MenuManager.h"
 #include "game/menu/TVShader.h"
 #include "game/player/Movement.h"
 #include "game/run/RunSettings.h"
@@ -177,6 +178,38 @@ TEST(PlayerSettings, ADamagedSettingsFileIsReportedAndCostsNothingElse)
     for (const auto& f : fs::directory_iterator(data.path()))
         keptAside = keptAside || f.path().filename().string().rfind("settings.json.damaged-", 0) == 0;
     EXPECT_TRUE(keptAside) << "the damaged file is kept for a look";
+}
+
+// Escape while the controls panel waits for a key cancels the wait and nothing else: the exit
+// panel stays shut. Once the wait is over, Escape asks to quit again.
+TEST(PlayerSettings, EscapeCancellingAKeyWaitDoesNotAskToQuit)
+{
+    TempDir data;
+    Game g(data.path());
+    ASSERT_TRUE(g.load("menu"));
+    g.get<eng::Button>("/Canvas/Buttons/SettingsButton")->onClick.invoke();
+    g.get<eng::Button>("/Canvas/SettingsPanel/Box/ControlsButton")->onClick.invoke();
+    g.step();
+    g.get<eng::Button>("/Canvas/SettingsPanel/ControlsPanel/Box/Row0")->onClick.invoke();
+    g.step();
+    auto* panel = g.get<game::ControlsPanel>("/Canvas/SettingsPanel/ControlsPanel");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->waitingRow(), 0);
+    const auto* menu = g.engine().scene().findObjectOfType<game::MenuManager>();
+    ASSERT_NE(menu, nullptr);
+    eng::Object* exitPanel = menu->ExitPanel.get();
+    ASSERT_NE(exitPanel, nullptr);
+    auto escape = [&] {
+        g.engine().input().setKey(Key::Escape, true, 1);
+        g.step();
+        g.engine().input().setKey(Key::Escape, false, 1);
+        g.step();
+    };
+    escape();
+    EXPECT_EQ(panel->waitingRow(), -1) << "Escape cancels the wait";
+    EXPECT_FALSE(exitPanel->activeSelf()) << "the cancelling press is the panel's";
+    escape();
+    EXPECT_TRUE(exitPanel->activeSelf()) << "with no wait, Escape asks to quit";
 }
 
 TEST(PlayerSettings, HandEditedValuesOutOfRangeReadAsTheNearestSense)
