@@ -135,6 +135,12 @@ GlDevice::~GlDevice()
         glDeleteFramebuffers(1, &postFbo_);
     if (postTexture_)
         glDeleteTextures(1, &postTexture_);
+    for (KeptSlot& k : kept_) {
+        if (k.fbo)
+            glDeleteFramebuffers(1, &k.fbo);
+        if (k.colour)
+            glDeleteRenderbuffers(1, &k.colour);
+    }
     GLuint buffers[] = {vbo_, ibo_, quadVbo_};
     glDeleteBuffers(3, buffers);
     GLuint arrays[] = {vao_, quadVao_};
@@ -386,8 +392,76 @@ void GlDevice::endPostEffect(const Material& material, float realTime)
     glEnable(GL_BLEND);
 }
 
+KeptPicture GlDevice::keepPicture(int slot, const Rect& viewport, Color clear, uint64_t signature)
+{
+    const int w = int(viewport.w), h = int(viewport.h);
+    if (slot < 0 || slot >= kKeptPictureSlots || recording_ >= 0 || w <= 0 || h <= 0)
+        return KeptPicture::None;
+    KeptSlot& k = kept_[slot];
+    if (k.valid && k.w == w && k.h == h && k.signature == signature && k.clear == clear) {
+        copyKept(k, viewport);
+        return KeptPicture::Shown;
+    }
+    k.valid = false;
+    if (!k.fbo) {
+        glGenFramebuffers(1, &k.fbo);
+        glGenRenderbuffers(1, &k.colour);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, k.fbo);
+    if (k.w != w || k.h != h) {
+        glBindRenderbuffer(GL_RENDERBUFFER, k.colour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, k.colour);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            k.w = k.h = 0;
+            glBindFramebuffer(GL_FRAMEBUFFER, currentTarget());
+            setViewport(viewport);
+            return KeptPicture::None;
+        }
+        k.w = w;
+        k.h = h;
+    }
+    glViewport(0, 0, w, h);
+    glScissor(0, 0, w, h);
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    k.signature = signature;
+    k.clear = clear;
+    recording_ = slot;
+    recordViewport_ = viewport;
+    return KeptPicture::Recording;
+}
+
+void GlDevice::endKeptPicture()
+{
+    if (recording_ < 0)
+        return;
+    KeptSlot& k = kept_[recording_];
+    recording_ = -1;
+    k.valid = true;
+    copyKept(k, recordViewport_);
+}
+
+void GlDevice::copyKept(const KeptSlot& k, const Rect& viewport)
+{
+    const Rect v = toTarget(viewport);
+    const GLint x = GLint(v.x), y = GLint(v.y);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, k.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, currentTarget());
+    // The scissor would clip the copy (it covers the viewport anyway).
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, k.w, k.h, x, y, x + k.w, y + k.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, currentTarget());
+    setViewport(viewport);
+}
+
 void GlDevice::endFrame()
 {
+    if (recording_ >= 0) { // a recording nobody ended is not a picture to show
+        kept_[recording_].valid = false;
+        recording_ = -1;
+    }
     if (frame_ % kSweepInterval == 0)
         releaseUnused();
 }
