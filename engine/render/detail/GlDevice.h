@@ -65,11 +65,12 @@ private:
 
     // A picture kept between frames (see RenderDevice::keepPicture).
     struct KeptSlot {
-        GLuint fbo = 0, colour = 0;
+        GLuint fbo = 0, colour = 0; // colour: a texture
         int w = 0, h = 0;
         bool valid = false;
         uint64_t signature = 0;
         Color clear;
+        bool forWindow = false; // in the window's byte order and upside down
     };
     void copyKept(const KeptSlot& k, const Rect& viewport);
 
@@ -93,6 +94,7 @@ private:
     KeptSlot kept_[kKeptPictureSlots];
     int recording_ = -1; // the slot being drawn into, or -1
     Rect recordViewport_;
+    bool windowBgra_ = false; // the window's kept pictures in blue-green-red-alpha order
 };
 
 // Compiles and links a vertex and a fragment shader; 0 with the driver's first message line in `error`.
