@@ -1,7 +1,8 @@
 // Through GL with SDL's offscreen driver: a frame whose tile layers come from the kept picture has
 // the same pixels, byte for byte, as one drawn tile by tile; with letterbox bars (a viewport away
-// from the corner), a second camera, a moving camera and the game's screen effect. Skipped where no
-// GL context can be made.
+// from the corner), a second camera, a moving camera and the game's screen effect. (Screenshots
+// draw into a picture of their own; the window's kept pictures are the same code upside down.)
+// Skipped where no GL context can be made.
 #include "engine/assets/SceneLoader.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -88,6 +89,11 @@ protected:
         renderer().setKeepStaticPictures(keep);
         engine_->frame(0.02f);
         frontend_->draw(*engine_);
+        return shootAgain();
+    }
+    // The same frame drawn into a screenshot once more.
+    std::vector<uint8_t> shootAgain()
+    {
         std::string error;
         EXPECT_TRUE(frontend_->screenshot(*engine_, file_, error)) << error;
         auto img = Texture::loadPng(file_, error);
@@ -121,9 +127,11 @@ TEST_F(KeptPictureGl, KeptTileLayersGiveTheSamePixelsAsDrawingThem)
             cam->getComponent<Camera>()->setPostEffect(std::make_shared<Material>(screen));
         const std::vector<uint8_t> drawn = shoot(false);
         const std::vector<uint8_t> recorded = shoot(true);
+        const RenderStats& stats = renderer().lastStats();
+        EXPECT_EQ(stats.keptRecorded + stats.keptShown, 2) << c.name << ": both cameras' layers kept";
+        const std::vector<uint8_t> shown = shootAgain();
         EXPECT_EQ(renderer().lastStats().keptShown, 2)
             << c.name << ": both cameras' layers from kept pictures";
-        const std::vector<uint8_t> shown = shoot(true);
         ASSERT_FALSE(drawn.empty());
         EXPECT_TRUE(drawn == recorded) << c.name << ": the frame that made the kept picture";
         EXPECT_TRUE(drawn == shown) << c.name << ": a frame shown from the kept picture";
