@@ -405,15 +405,14 @@ if not x[299] - x[10] > 1.5:
     bad(f"the cloud did not drift: x {x[10]:.2f} at frame 11, {x[299]:.2f} at frame 300")
 if max(x[305:599]) - min(x[305:599]) > 1e-4:
     bad(f"the cloud moved while its room was off: x {min(x[305:599]):.3f}..{max(x[305:599]):.3f}")
-arrived = next((i for i in range(605, len(x)) if x[i] > 14.349), None)
-if arrived is None or x[arrived] > 14.36:
-    bad(f"the cloud never reached the right border's far side (x ends at {x[-1]:.2f})")
-back = next((i for i in range(arrived, len(x)) if x[i] < -14), None)
-if back is None:
-    bad("the cloud never came back from the left")
-stay = x[arrived:back]
-if back - arrived < 50 or max(stay) - min(stay) > 1e-4 or not wait[back - 1] < wait[arrived + 1]:
-    bad(f"no wait at the finish: arrived at frame {arrived + 1}, back at {back + 1}")
+back = next((i for i in range(606, len(x)) if x[i] < x[i - 1] - 20), None)  # the jump back
+if back is None or x[back] > -14:
+    bad(f"the cloud never came back from behind the left border (x ends at {x[-1]:.2f})")
+stay = 0
+while stay < back and x[back - 1 - stay] > 14.349:
+    stay += 1
+if stay < 350 or max(wait[back - stay:back]) - min(wait[back - stay:back]) < 6:  # its 8 s wait
+    bad(f"the cloud waited {stay} frames behind the right border before coming back")
 if not (x[-1] > x[back] + 0.5 and max(y) - min(y) < 1e-4):
     bad(f"the cloud did not drift on level after coming back: x {x[back]:.2f} -> {x[-1]:.2f}, y {min(y)}..{max(y)}")
 on = [r for r in rows if r["/World/Room1/Platforms.active"]]
