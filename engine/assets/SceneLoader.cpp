@@ -215,6 +215,10 @@ private:
                             "layer: expected a layer name of settings/physics.json, got " +
                                 detail::describeJson(v));
             o->setLayer(layer);
+        } else if (key == "static") {
+            if (!v.is_boolean())
+                return fail(file, o, "static: expected true or false, got " + detail::describeJson(v));
+            o->setStatic(v.get<bool>());
         } else if (key == "active") {
             if (!v.is_boolean())
                 return fail(file, o, "active: expected true or false, got " + detail::describeJson(v));

@@ -3,7 +3,8 @@
 //
 // Scene file: { "version": 1, "objects": [ OBJECT, ... ] }
 // Prefab file: { "version": 1, "root": OBJECT }
-// OBJECT: { "name", "tag", "layer" (a layer name), "active", "position" [x, y(, z)], "rotation" (degrees
+// OBJECT: { "name", "tag", "layer" (a layer name), "active", "static" (scenery code does not move: see
+//   Object::isStatic), "position" [x, y(, z)], "rotation" (degrees
 //   about z, or [x, y, z, w]), "scale" [x, y(, z)], "components": [ { "type": "Name", field: value, ... } ],
 //   "children": [ OBJECT, ... ] }
 // A prefab instance: { "prefab": "prefabs/x.json", any OBJECT key to set on its root, and "overrides":

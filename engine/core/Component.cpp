@@ -15,6 +15,15 @@ bool Component::isActiveAndEnabled() const
     return enabled_ && !destroyed_ && object_->activeInHierarchy();
 }
 
+void Component::setFrameCalls(bool on)
+{
+    if (frameCalls_ == on)
+        return;
+    frameCalls_ = on;
+    if (object_ && object_->scene_)
+        object_->scene_->refreshLive(this);
+}
+
 void Component::setEnabled(bool on)
 {
     if (enabled_ == on)

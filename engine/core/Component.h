@@ -34,6 +34,13 @@ public:
     void setEnabled(bool on);
     bool isActiveAndEnabled() const;
     bool hasStarted() const { return started_; }
+    // False: the scene leaves this component out of its per-frame calls (physicsUpdate, update,
+    // lateUpdate) while it stays switched on, for components whose frame work another one runs on
+    // their behalf (one index driving many rooms). True by default.
+    void setFrameCalls(bool on);
+    bool frameCalls() const { return frameCalls_; }
+    // Registration order, the order of every per-frame call: earlier components are called first.
+    uint64_t callOrder() const { return order_; }
 
     virtual void onCreate() {}
     virtual void onEnable() {}
@@ -70,6 +77,7 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     bool listedLive_ = false; // in the scene's list of live components
+    bool frameCalls_ = true;  // see setFrameCalls
     uint64_t order_ = 0;      // registration order: the order of every per-frame call
 };
 

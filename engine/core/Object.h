@@ -38,6 +38,12 @@ public:
     bool isAttached() const { return attached_; }
     // Kept alive across scene loads (roots only).
     bool persistent() const { return persistent_; }
+    // Scenery that code is not expected to move (a map's room boxes and markers): its colliders,
+    // when no Body2D is above them, share the physics world's one static body, so a world of many
+    // rooms costs the physics step nothing per room. Moving it still works, at a cost that grows with
+    // the number of such colliders. Read when its colliders enter the physics world.
+    bool isStatic() const { return static_; }
+    void setStatic(bool on) { static_ = on; }
 
     // Transform. Local values are relative to the parent; world values go through all parents.
     const Vec3& localPosition() const { return localPosition_; }
@@ -106,6 +112,7 @@ private:
     bool activeInHierarchy_ = false;
     bool destroying_ = false;
     bool persistent_ = false;
+    bool static_ = false;
     bool attached_ = false;    // lifecycle runs (false while a loader is still building the object)
     bool listedMoved_ = false; // in the scene's TransformChanges list
     uint64_t movedAt_ = 0;     // the TransformChanges clock at the last move

@@ -102,7 +102,7 @@ void Scene::registerComponent(Component* c)
 
 void Scene::refreshLive(Component* c)
 {
-    const bool live = c->enableDelivered_ && c->started_ && !c->destroyed_;
+    const bool live = c->enableDelivered_ && c->started_ && !c->destroyed_ && c->frameCalls_;
     if (live == c->listedLive_)
         return;
     c->listedLive_ = live;

@@ -130,7 +130,8 @@ private:
     // Runs onStart for every component waiting for it, also for those that an onStart creates.
     void startPending();
     // Keeps `c` in the live lists of the hooks its type overrides exactly while it is switched on (enabled,
-    // on an active object), started and not destroyed; called after each change of those flags.
+    // on an active object), started, not destroyed and wanting frame calls; called after each change of
+    // those flags.
     void refreshLive(Component* c);
     // Calls `call` on every live component of `list` in registration order, so that only the switched-on
     // part of the scene costs anything per frame. Components registered meanwhile wait for the

@@ -91,9 +91,10 @@ private:
     detail::Host* host_ = nullptr;
     std::array<b2Fixture*, detail::kMaxShapeParts> fixtures_{};
     int fixtureCount_ = 0;
-    int layer_ = -1;       // the layer in the fixtures' filter
-    detail::Pose2D frame_; // object space -> body space, as the fixtures were built
-    bool wants_ = false;   // between onEnable and onDisable: the collider asks to be in the world
+    int layer_ = -1;          // the layer in the fixtures' filter
+    detail::Pose2D frame_;    // object space -> body space, as the fixtures were built
+    bool wants_ = false;      // between onEnable and onDisable: the collider asks to be in the world
+    bool syncQueued_ = false; // on the shared static body and listed for this step's sync
     bool materialWarned_ = false;
     bool tornDown_ = false; // switched off while its object is being destroyed
 

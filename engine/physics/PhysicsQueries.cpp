@@ -95,6 +95,47 @@ Collider* PhysicsWorld::overlapCircle(Vec2 center, float radius, LayerMask mask)
     return found;
 }
 
+void PhysicsWorld::overlapCircleLayers(const Vec2* centers, const float* radii, int count,
+                                       LayerMask* layers) const
+{
+    constexpr int kMaxProbes = 16;
+    struct Callback : b2QueryCallback {
+        b2CircleShape probes[kMaxProbes];
+        b2Transform xfs[kMaxProbes];
+        LayerMask* layers = nullptr;
+        int count = 0;
+        bool ReportFixture(b2Fixture* f) override
+        {
+            const Collider* c = colliderOf(f);
+            if (!c)
+                return true;
+            const LayerMask bit = LayerMask::of(c->object().layer());
+            for (int i = 0; i < count; ++i)
+                if (!(layers[i].bits & bit.bits) &&
+                    b2TestOverlap(&probes[i], 0, f->GetShape(), 0, xfs[i], f->GetBody()->GetTransform()))
+                    layers[i].bits |= bit.bits;
+            return true;
+        }
+    } cb;
+    for (int from = 0; from < count; from += kMaxProbes) {
+        cb.count = std::min(kMaxProbes, count - from);
+        cb.layers = layers + from;
+        b2AABB all;
+        for (int i = 0; i < cb.count; ++i) {
+            cb.layers[i] = LayerMask{};
+            cb.probes[i].m_radius = std::max(radii[from + i], 0.0f);
+            cb.xfs[i] = b2Transform(toB2(centers[from + i]), b2Rot(0));
+            b2AABB box;
+            cb.probes[i].ComputeAABB(&box, cb.xfs[i], 0);
+            if (i == 0)
+                all = box;
+            else
+                all.Combine(box);
+        }
+        world_->QueryAABB(&cb, all);
+    }
+}
+
 int PhysicsWorld::overlapCircleAll(Vec2 center, float radius, LayerMask mask,
                                    std::vector<Collider*>& out) const
 {

@@ -94,9 +94,16 @@ PhysicsWorld::PhysicsWorld(PhysicsSettings settings, TransformChanges& changes)
 {
     world_->SetContactListener(tracker_.get());
     world_->SetContactFilter(filter_.get());
+    shared_ = std::make_unique<Host>();
+    shared_->shared = true;
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(shared_.get());
+    shared_->body = world_->CreateBody(&def);
     hosts_.reserve(256);
     bodies_.reserve(64);
     movedStatics_.reserve(64);
+    movedShared_.reserve(64);
     movers_.reserve(64);
 }
 
@@ -128,6 +135,11 @@ void PhysicsWorld::setGravity(Vec2 g)
     world_->SetGravity(toB2(g));
     for (auto& h : hosts_)
         h->body->SetAwake(true);
+}
+
+int PhysicsWorld::bodyCount() const
+{
+    return int(hosts_.size()) + (shared_->colliders.empty() ? 0 : 1);
 }
 
 int PhysicsWorld::touchingPairCount() const
@@ -214,7 +226,9 @@ std::unique_ptr<Host> PhysicsWorld::newHost()
 
 Host& PhysicsWorld::staticHostFor(Object& o)
 {
-    // The world's static body for an object holds the object's own colliders only.
+    // Static scenery shares one body; otherwise an object's static body holds its own colliders only.
+    if (o.isStatic())
+        return *shared_;
     for (int i = 0; i < o.componentCount(); ++i)
         if (auto* c = dynamic_cast<Collider*>(o.component(i)); c && c->host_ && !c->host_->component)
             return *c->host_;
@@ -269,7 +283,7 @@ void PhysicsWorld::createFixtures(Collider& c, Host& h)
 {
     c.host_ = &h;
     h.colliders.push_back(&c);
-    c.frame_ = frameFor(c, h, detail::worldPose(*h.object).scale);
+    c.frame_ = h.shared ? detail::worldPose(c.object()) : frameFor(c, h, detail::worldPose(*h.object).scale);
     makeFixtures(c);
 }
 
@@ -304,7 +318,7 @@ void PhysicsWorld::makeFixtures(Collider& c)
     if (h.component)
         applyMass(h);
     // A new shape over a sleeping body would go unnoticed until the body woke.
-    wakeAround(h.body);
+    wakeAround(h.body, h.shared ? &c : nullptr);
 }
 
 void PhysicsWorld::dropFixtures(Collider& c)
@@ -324,9 +338,13 @@ void PhysicsWorld::destroyFixtures(Collider& c)
     dropFixtures(c);
     h->colliders.erase(std::find(h->colliders.begin(), h->colliders.end(), &c));
     c.host_ = nullptr;
+    if (c.syncQueued_) {
+        c.syncQueued_ = false;
+        std::replace(movedShared_.begin(), movedShared_.end(), &c, static_cast<Collider*>(nullptr));
+    }
     if (h->component)
         applyMass(*h);
-    else if (h->colliders.empty())
+    else if (h->colliders.empty() && !h->shared)
         releaseHost(h);
 }
 
@@ -364,11 +382,13 @@ void PhysicsWorld::refreshShapes(Collider& c)
             detail::writeCircle(parts[i], *static_cast<b2CircleShape*>(shape));
     }
     Host& h = *c.host_;
-    h.body->SetTransform(h.body->GetPosition(), h.body->GetAngle()); // refreshes the broad-phase boxes
+    // Refreshes the broad-phase boxes (of every fixture on the body: on the shared one, that is all
+    // the static scenery, which is why scenery is not expected to move).
+    h.body->SetTransform(h.body->GetPosition(), h.body->GetAngle());
     if (h.component)
         applyMass(h);
     h.body->SetAwake(true);
-    wakeAround(h.body);
+    wakeAround(h.body, h.shared ? &c : nullptr);
 }
 
 void PhysicsWorld::refreshMaterial(Collider& c)
@@ -524,30 +544,46 @@ void PhysicsWorld::teleport(Host& h, const Pose2D& pose)
     wakeAround(h.body);
 }
 
-void PhysicsWorld::wakeAround(b2Body* body)
+void PhysicsWorld::wakeAround(b2Body* body, const Collider* only)
 {
     // What it touched where it was, and what it overlaps where it is now: Box2D skips pairs in which
     // neither body is awake, so a sleeping body would miss a moved or new sensor.
     for (b2ContactEdge* e = body->GetContactList(); e; e = e->next)
-        e->other->SetAwake(true);
+        if (!only || colliderOf(e->contact->GetFixtureA()) == only ||
+            colliderOf(e->contact->GetFixtureB()) == only)
+            e->other->SetAwake(true);
     WakeQuery wake(body);
-    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+    auto query = [&](b2Fixture* f) {
         b2AABB box;
         f->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
         world_->QueryAABB(&wake, box);
-    }
+    };
+    if (only)
+        for (int i = 0; i < only->fixtureCount_; ++i)
+            query(only->fixtures_[size_t(i)]);
+    else
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+            query(f);
 }
 
 void PhysicsWorld::queueStatics(Object& moved)
 {
     if (!moved.activeInHierarchy())
         return; // inactive objects have no bodies
-    for (int i = 0; i < moved.componentCount(); ++i)
-        if (auto* c = dynamic_cast<Collider*>(moved.component(i));
-            c && c->host_ && !c->host_->component && !c->host_->queued) {
+    for (int i = 0; i < moved.componentCount(); ++i) {
+        auto* c = dynamic_cast<Collider*>(moved.component(i));
+        if (!c || !c->host_ || c->host_->component)
+            continue;
+        if (c->host_->shared) {
+            if (!c->syncQueued_) {
+                c->syncQueued_ = true;
+                movedShared_.push_back(c);
+            }
+        } else if (!c->host_->queued) {
             c->host_->queued = true;
             movedStatics_.push_back(c->host_);
         }
+    }
     for (int i = 0; i < moved.childCount(); ++i)
         queueStatics(*moved.child(i));
 }
@@ -558,11 +594,17 @@ void PhysicsWorld::syncHosts()
     // The world's static bodies follow their objects only when code moved them (or a parent): the
     // rest of the world, however big, costs nothing here. Bodies of Body2Ds are checked every step.
     movedStatics_.clear();
+    movedShared_.clear();
     changes_.take([this](Object& o) { queueStatics(o); });
     for (size_t i = 0; i < movedStatics_.size(); ++i)
         if (Host* h = movedStatics_[i]) {
             h->queued = false;
             syncHost(*h);
+        }
+    for (size_t i = 0; i < movedShared_.size(); ++i)
+        if (Collider* c = movedShared_[i]) {
+            c->syncQueued_ = false;
+            syncShared(*c);
         }
     for (size_t i = 0; i < bodies_.size(); ++i)
         syncHost(*bodies_[i]);
@@ -613,6 +655,28 @@ void PhysicsWorld::syncHost(Host& h)
         h.body->SetLinearVelocity(v);
         h.frozenX = h.body->GetPosition().x;
         h.frozenY = h.body->GetPosition().y;
+    }
+}
+
+void PhysicsWorld::syncShared(Collider& c)
+{
+    // The shared body never moves: a moved collider's shapes move in world space, keeping contacts.
+    Host& h = *c.host_;
+    if (nearestBody(c.object(), nullptr)) {
+        scratch_.push_back(&c); // re-parented below a body: it joins that body
+        return;
+    }
+    if (c.layer_ != c.object().layer()) {
+        c.layer_ = c.object().layer();
+        for (int i = 0; i < c.fixtureCount_; ++i)
+            c.fixtures_[size_t(i)]->Refilter();
+        h.body->SetTransform(h.body->GetPosition(), h.body->GetAngle());
+        wakeAround(h.body, &c);
+    }
+    const Pose2D frame = detail::worldPose(c.object());
+    if (!(frame == c.frame_)) {
+        c.frame_ = frame;
+        refreshShapes(c);
     }
 }
 

@@ -82,6 +82,10 @@ public:
     Collider* overlapPoint(Vec2 point, LayerMask mask = LayerMask::all()) const;
     Collider* overlapCircle(Vec2 center, float radius, LayerMask mask = LayerMask::all()) const;
     int overlapCircleAll(Vec2 center, float radius, LayerMask mask, std::vector<Collider*>& out) const;
+    // Many small circles around one spot at the price of one search: `layers[i]` gets the layers of the
+    // colliders circle i overlaps, so overlapCircle(centers[i], radii[i], mask) finds one exactly when
+    // layers[i] shares a bit with `mask`.
+    void overlapCircleLayers(const Vec2* centers, const float* radii, int count, LayerMask* layers) const;
     // A box of full `size`, turned by `angleDegrees` about its centre.
     Collider* overlapBox(Vec2 center, Vec2 size, float angleDegrees, LayerMask mask = LayerMask::all()) const;
     int overlapBoxAll(Vec2 center, Vec2 size, float angleDegrees, LayerMask mask,
@@ -94,8 +98,8 @@ public:
     // Every collider of an active object, enabled or not, in world coordinates (the F3 view).
     void debugShapes(std::vector<DebugShape>& out) const;
 
-    // Numbers for tests and the benchmark.
-    int bodyCount() const { return int(hosts_.size()); }
+    // Numbers for tests and the benchmark (the shared static body counts while it holds colliders).
+    int bodyCount() const;
     int touchingPairCount() const;
 
     void physicsStep(float dt) override;
@@ -135,9 +139,11 @@ private:
     void dropFixtures(Collider& c);
     static int layerOf(const b2Fixture* f);
     void teleport(detail::Host& h, const detail::Pose2D& pose);
-    void wakeAround(b2Body* body);
+    // Wakes what the body touches and overlaps; with `only`, just what that collider's fixtures do.
+    void wakeAround(b2Body* body, const Collider* only = nullptr);
     void syncHosts();
     void syncHost(detail::Host& h);
+    void syncShared(Collider& c);
     void queueStatics(Object& moved);
     std::unique_ptr<detail::Host> newHost();
     void writeBack();
@@ -157,6 +163,8 @@ private:
     std::vector<detail::Host*> bodies_;                     // the hosts of Body2Ds, in creation order
     std::vector<std::unique_ptr<detail::Host>> spareHosts_; // released, kept for reuse
     std::vector<detail::Host*> movedStatics_;               // scratch: static bodies under moved objects
+    std::unique_ptr<detail::Host> shared_;                  // the static objects' one body
+    std::vector<Collider*> movedShared_;                    // scratch: its colliders under moved objects
     std::vector<Collider*> colliders_;                      // every created collider (the debug view)
     std::vector<detail::Host*> movers_;
     std::vector<Collider*> scratch_;

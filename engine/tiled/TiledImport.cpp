@@ -168,7 +168,8 @@ private:
             r.platforms = s_.addNode(r.node, {{"name", names.content}}, where);
             r.background = s_.addNode(r.node, {{"name", names.background}}, where);
             Json boundary = {{"name", names.boundary}, {"active", false}, {"components", Json::array({box})}};
-            Json roomBox = {{"name", names.box}, {"components", Json::array({box})}};
+            // Room boxes never move and are always on: they share the physics world's static body.
+            Json roomBox = {{"name", names.box}, {"static", true}, {"components", Json::array({box})}};
             if (hasRoomLayer) {
                 boundary["layer"] = names.physicsLayer;
                 roomBox["layer"] = names.physicsLayer;

@@ -22,7 +22,8 @@
 //     `rooms.boundary`    inactive at load; a trigger BoxCollider of the rectangle's size on the
 //                         physics layer `rooms.physicsLayer` (when it exists): the box the room camera
 //                         keeps inside;
-//     `rooms.box`         a trigger BoxCollider of the rectangle's size on the same layer, plus the
+//     `rooms.box`         a static object (Object::isStatic) with a trigger BoxCollider of the
+//                         rectangle's size on the same layer, plus the
 //                         component named by map property "roomComponent" (if any). That component's
 //                         fields come from map properties "roomComponent.<field>" and then from the
 //                         room rectangle's own properties other than "room" (strings are plain data,
@@ -51,7 +52,7 @@
 //       (rectangles, ellipses, tiles), turned with the object. Properties "Component.field" and
 //       "child/path:Component.field" override fields; "tag", "layer" and "active" set the instance's
 //       root;
-//     a rectangle is a zone: a trigger BoxCollider of its size;
+//     a rectangle is a zone: a trigger BoxCollider of its size, on a static object (Object::isStatic);
 //     a point is a marker: an object with a name and a position;
 //     a tile object is a prop: a SpriteRenderer of its tile, placed and scaled like the tile in Tiled
 //       (properties "sortingLayer", "orderInLayer" as for tile layers).

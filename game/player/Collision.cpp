@@ -29,30 +29,34 @@ void Collision::describe(eng::TypeBuilder<Collision>& t)
     t.field("leftOffset", &Collision::leftOffset);
 }
 
-bool Collision::touches(eng::Vec2 centre, float radius, eng::LayerMask mask) const
-{
-    eng::PhysicsWorld* world = scene().system<eng::PhysicsWorld>();
-    return world && world->overlapCircle(centre, radius, mask) != nullptr;
-}
-
 void Collision::update()
 {
     const eng::Vec2 p(object().position());
     const eng::Vec2 bottom = p + bottomOffset, right = p + rightOffset, left = p + leftOffset;
 
-    onGround = touches(bottom, kFeetRadius, groundLayer);
-    onSlippery = touches(bottom, kFeetRadius, slipperyLayer);
-    onRightSlippery = touches(right, collisionRadius, slipperyLayer);
-    onLeftSlippery = touches(left, collisionRadius, slipperyLayer);
-    onWall = touches(right, collisionRadius, groundLayer) || touches(left, collisionRadius, groundLayer);
-    onRightSide = touches(right, collisionRadius, groundLayer);
-    onLeftSide = touches(left, collisionRadius, groundLayer);
-    onBorder = touches(right, collisionRadius, BorderWall) || touches(left, collisionRadius, BorderWall);
-    onRightBorder = touches(right, collisionRadius, BorderWall);
-    onLeftBorder = touches(left, collisionRadius, BorderWall);
-    onCliff =
-        (touches(bottom, collisionRadius, groundLayer) && touches(right, collisionRadius, groundLayer)) ||
-        (touches(bottom, collisionRadius, groundLayer) && touches(left, collisionRadius, groundLayer));
+    // The four circles are tested against every layer in one search: feet, bottom, right, left.
+    enum { Feet, Bottom, Right, Left, Probes };
+    const eng::Vec2 centres[Probes] = {bottom, bottom, right, left};
+    const float radii[Probes] = {kFeetRadius, collisionRadius, collisionRadius, collisionRadius};
+    eng::LayerMask hits[Probes];
+    if (eng::PhysicsWorld* world = scene().system<eng::PhysicsWorld>())
+        world->overlapCircleLayers(centres, radii, Probes, hits);
+    const auto touches = [&hits](int probe, eng::LayerMask mask) {
+        return (hits[probe].bits & mask.bits) != 0;
+    };
+
+    onGround = touches(Feet, groundLayer);
+    onSlippery = touches(Feet, slipperyLayer);
+    onRightSlippery = touches(Right, slipperyLayer);
+    onLeftSlippery = touches(Left, slipperyLayer);
+    onWall = touches(Right, groundLayer) || touches(Left, groundLayer);
+    onRightSide = touches(Right, groundLayer);
+    onLeftSide = touches(Left, groundLayer);
+    onBorder = touches(Right, BorderWall) || touches(Left, BorderWall);
+    onRightBorder = touches(Right, BorderWall);
+    onLeftBorder = touches(Left, BorderWall);
+    onCliff = (touches(Bottom, groundLayer) && touches(Right, groundLayer)) ||
+              (touches(Bottom, groundLayer) && touches(Left, groundLayer));
     wallSide = onRightSide ? -1 : 1;
 }
 

@@ -40,7 +40,6 @@ public:
     static void describe(eng::TypeBuilder<Collision>& t);
 
 private:
-    bool touches(eng::Vec2 centre, float radius, eng::LayerMask mask) const;
     eng::Color debugCollisionColor{1, 0, 0, 1};
 };
 

@@ -36,6 +36,16 @@ void RoomBoxes::add(BoundaryManager& room)
                                [](uint64_t o, const BoundaryManager* r) { return o < r->startOrder_; });
     rooms_.insert(at, &room);
     dirty_ = true;
+    // Only the room box called first in the frame stays on the scene's update list: its call runs
+    // them all, so the others would cost a call each for nothing.
+    if (!driver_ || room.callOrder() < driver_->callOrder()) {
+        if (driver_)
+            driver_->setFrameCalls(false);
+        driver_ = &room;
+        room.setFrameCalls(true);
+    } else {
+        room.setFrameCalls(false);
+    }
 }
 
 void RoomBoxes::remove(BoundaryManager& room)
@@ -46,6 +56,15 @@ void RoomBoxes::remove(BoundaryManager& room)
     rooms_.erase(it);
     std::erase(inside_, &room);
     dirty_ = true;
+    room.setFrameCalls(true);
+    if (driver_ != &room)
+        return;
+    driver_ = nullptr;
+    for (BoundaryManager* r : rooms_)
+        if (!driver_ || r->callOrder() < driver_->callOrder())
+            driver_ = r;
+    if (driver_)
+        driver_->setFrameCalls(true);
 }
 
 void RoomBoxes::rebuild()

@@ -4,6 +4,8 @@
 // room box of every room whose box spans the hero's height, and of every room the hero was inside
 // last frame (to switch it off on leaving). Every other room is outside with its boundary already
 // off: running it would change nothing. After a room box is switched on or off, all of them run once.
+// Only the room box first in the scene's call order is called per frame; the others wait off the
+// scene's update list.
 //
 // Rooms are taken to stand still: a box moved or resized by code is seen by the index when that
 // room runs (it then rebuilds), not while it is far from the hero.
@@ -52,6 +54,7 @@ private:
     std::vector<BoundaryManager*> others_; // rooms following another hero than the first: every frame
     std::vector<BoundaryManager*> inside_; // rooms the hero was inside last frame
     std::vector<BoundaryManager*> due_;    // scratch: this frame's rooms
+    BoundaryManager* driver_ = nullptr;    // the room box the scene calls each frame
     eng::Ref<eng::Object> hero_;           // whose height the index is asked for
     float tallest_ = 0;                    // the tallest box
     uint64_t nextOrder_ = 0;

@@ -175,11 +175,13 @@ bool ObjectImport::plainProperties(const Placed& p, Json& j, const std::string& 
 {
     const TiledProperties& props = p.object->properties;
     Json comps = Json::array();
-    if (p.kind == Placed::Kind::Zone)
+    if (p.kind == Placed::Kind::Zone) {
+        j["static"] = true; // zones are scenery: the physics world keeps them on its shared body
         comps.push_back(
             {{"type", "BoxCollider"},
              {"isTrigger", true},
              {"size", vec2(Vec2(float(p.object->width * s_.scale), float(p.object->height * s_.scale)))}});
+    }
     if (p.kind == Placed::Kind::Prop) {
         std::string sorting = "Default";
         int order = p.layer->order;

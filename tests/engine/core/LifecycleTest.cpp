@@ -202,6 +202,28 @@ const Case kCases[] = {
          w.step(1, 0.01f);
      },
      {"b:enable", "a:update", "b:disable", "b:destroy", "a:late"}},
+    // Out of the frame calls, a component stays switched on: it hears everything else.
+    {"without_frame_calls_only_the_frame_steps_are_skipped",
+     [](test::TestWorld& w) {
+         w.step(1, 0.02f);
+         w.find("/A")->component(0)->setFrameCalls(false);
+         w.step(1, 0.02f);
+         w.engine().appPause(true);
+         w.engine().appPause(false);
+         w.find("/A")->component(0)->setFrameCalls(true);
+         w.step(1, 0.02f);
+     },
+     {"a:create", "a:enable", "a:start", "a:physics", "a:update", "a:late", "a:pause", "a:resume",
+      "a:physics", "a:update", "a:late"}},
+    {"frame_calls_given_back_mid_pass_come_by_their_place",
+     [](test::TestWorld& w) {
+         started(w);
+         w.find("/B")->setActive(true);
+         w.find("/B")->component(0)->setFrameCalls(false);
+         probe(w, "/A").onUpdate = [](eng::Scene& s) { s.findPath("/B")->component(0)->setFrameCalls(true); };
+         w.step(1, 0.01f);
+     },
+     {"b:enable", "a:update", "b:update", "a:late", "b:late"}},
     {"app_pause_reaches_active_components",
      [](test::TestWorld& w) {
          w.engine().appPause(true);

@@ -200,6 +200,9 @@ TEST_F(TiledImport, RoomsAreNumberedFromTheBottomWithTheirFourParts)
         EXPECT_VEC2(b.min, 100, centreY[n] - 4);
         EXPECT_VEC2(b.max, 116, centreY[n] + 4);
 
+        EXPECT_TRUE(rooms.roomBoxes[size_t(n)]->isStatic()) << "room boxes share the static body";
+        EXPECT_FALSE(boundary->isStatic());
+
         auto* probe = rooms.roomBoxes[size_t(n)]->getComponent<RoomProbe>();
         ASSERT_NE(probe, nullptr);
         EXPECT_EQ(probe->boundary.get(), boundary);
@@ -291,6 +294,9 @@ TEST_F(TiledImport, ObjectsBecomeZonesMarkersPropsAndPrefabInstances)
     EXPECT_TRUE(trigger->isTrigger());
     EXPECT_VEC2(trigger->size(), 4, 2);
     EXPECT_VEC2(zone->position(), 106, 63);
+    EXPECT_TRUE(zone->isStatic()) << "zones are scenery";
+    EXPECT_FALSE(spawn->isStatic());
+    EXPECT_FALSE(root->find("Room2/Platforms/Lever")->isStatic()) << "prefab instances may move";
     auto* zoneProbe = zone->getComponent<MapProbe>();
     ASSERT_NE(zoneProbe, nullptr);
     EXPECT_FLOAT_EQ(zoneProbe->speed, 2.5f);

@@ -148,6 +148,23 @@ TEST(RoomBox, EveryRoomOfAStackFollowsTheHeroFrameByFrame)
     w.step();
     expectRooms(0, 8 * 9 + 4, "room 5's box on again");
     EXPECT_EQ(w.find("/Canvas/Level")->getComponent<eng::Text>()->text, "9");
+
+    // One room box is called per frame for all of them; switched off, the next one takes over.
+    auto called = [&] {
+        int n = 0;
+        for (int k = 0; k < kRooms; ++k)
+            n += box(k)->getComponent<game::BoundaryManager>()->frameCalls();
+        return n;
+    };
+    EXPECT_EQ(called(), 1);
+    EXPECT_TRUE(box(0)->getComponent<game::BoundaryManager>()->frameCalls());
+    box(0)->getComponent<game::BoundaryManager>()->setEnabled(false);
+    EXPECT_EQ(called(), 2) << "the switched-off one and the next";
+    heroAt(0, 8 * 4 + 4, "room 0's box switched off: room 1's runs them");
+    heroAt(0, 8 * 11 + 4, "up to room 11");
+    box(0)->getComponent<game::BoundaryManager>()->setEnabled(true);
+    heroAt(0, 4, "room 0's box on again");
+    EXPECT_EQ(called(), 1);
 }
 
 TEST(CheckTrigger, OnlyTheHerosEntryRaisesTheRoomCheck)
