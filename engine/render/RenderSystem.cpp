@@ -90,39 +90,33 @@ KeptPicture RenderSystem::keepLeadingPictures(RenderDevice& device, int slot, co
                                               const CameraView& view, size_t& count)
 {
     // Queued without a backend: a batch that fills up on the way cannot be kept (its first part
-    // would be lost), and is drawn as usual instead.
+    // would be lost), and is drawn again as usual instead.
     const int sent = batch_.drawCalls();
     batch_.setBackend(nullptr);
-    // The run goes on over pictures that draw nothing in this view (things in other rooms) and
-    // ends at the first other picture that draws something.
-    bool anyStatic = false;
-    for (count = 0; count < items_.size(); ++count) {
-        Drawable* d = items_[count].drawable;
+    bool any = false;
+    for (count = 0; count < items_.size() && items_[count].drawable->staticPicture(); ++count) {
         const int mark = batch_.queuedQuads();
-        d->draw(batch_, view);
-        if (d->staticPicture()) {
-            anyStatic = anyStatic || batch_.queuedQuads() != mark;
-        } else if (batch_.queuedQuads() != mark) {
-            batch_.rewind(mark);
-            break;
-        }
+        items_[count].drawable->draw(batch_, view);
+        any = any || batch_.queuedQuads() != mark;
     }
     batch_.setBackend(&device);
-    const KeptPicture kept =
-        !anyStatic || batch_.drawCalls() != sent
-            ? KeptPicture::None
-            : device.keepPicture(slot, view.viewport, cam.clearColor, batch_.queuedSignature());
-    if (kept == KeptPicture::None) {
-        batch_.discard(); // drawn again as usual
+    if (batch_.drawCalls() != sent) {
+        batch_.discard();
         count = 0;
-    } else if (kept == KeptPicture::Shown) {
+        return KeptPicture::None;
+    }
+    const KeptPicture kept =
+        any ? device.keepPicture(slot, view.viewport, cam.clearColor, batch_.queuedSignature())
+            : KeptPicture::None;
+    if (kept == KeptPicture::Shown) {
         batch_.discard();
         ++stats_.keptShown;
-    } else {
+    } else if (kept == KeptPicture::Recording) {
         batch_.flush();
         device.endKeptPicture();
         ++stats_.keptRecorded;
     }
+    // With None the run stays queued, to be sent after the camera's clear.
     return kept;
 }
 

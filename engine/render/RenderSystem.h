@@ -64,8 +64,8 @@ public:
 
 private:
     // Queues the leading run of static sorted pictures for `view` and asks the device to keep their
-    // picture in `slot`: copied from it (Shown) or drawn into it (Recording), `count` pictures done;
-    // None: nothing drawn yet (`count` 0).
+    // picture in `slot`: copied from it (Shown) or drawn into it (Recording); None: left queued.
+    // `count`: the sorted pictures done (queued or drawn) for this camera.
     KeptPicture keepLeadingPictures(RenderDevice& device, int slot, const Camera& cam, const CameraView& view,
                                     size_t& count);
 

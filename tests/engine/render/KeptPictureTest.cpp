@@ -178,19 +178,12 @@ TEST_F(KeptPicture, AChangeInTheBackdropDrawsItAgain)
     }
 }
 
-TEST_F(KeptPicture, APictureThatDrawsSomethingEndsTheRun)
+TEST_F(KeptPicture, APictureThatIsNotStaticEndsTheRun)
 {
-    // The hero moves behind the second room's backdrop: off screen it draws nothing and the run goes
-    // on past it (to the ground); in view it ends the run and is drawn every frame, over the kept
-    // first backdrop only.
+    // The hero moves behind the second room's backdrop: the run ends at the hero, which is drawn
+    // every frame with everything after it, over the kept first backdrop only.
     other->object().setActive(true);
     w.find("/Hero")->getComponent<SpriteRenderer>()->orderInLayer = 0;
-    w.find("/Hero")->setPosition(Vec3(50, 0, 0));
-    w.step();
-    frame();
-    EXPECT_EQ(device.recordedQuads, kBackQuads + 16 + 16 * 2) << "every layer kept, the hero out of view";
-
-    w.find("/Hero")->setPosition(Vec3(0, 0, 0));
     w.step();
     frame();
     EXPECT_EQ(device.recorded, 1);
