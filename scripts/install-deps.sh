@@ -11,7 +11,7 @@ packages=(
   libgl1-mesa-dri libegl1 libgles2 libegl-dev libgles-dev xvfb
   tiled clang-format sox vorbis-tools
   clang libclang-rt-14-dev
-  zlib1g-dev desktop-file-utils
+  zlib1g-dev desktop-file-utils time
 )
 
 missing=()

@@ -21,5 +21,7 @@ void main()
     float scan = 1.0 - kScanline * mod(row, 2.0);
     vec2 fromCentre = vUv - 0.5;
     float vignette = 1.0 - kVignette * dot(fromCentre, fromCentre) * 2.0;
-    fragColor = vec4(clamp(colour * kWarmth * scan * vignette, 0.0, 1.0), 1.0);
+    // No clamp: the screen's 8-bit colours clamp on their own, and a clamp at medium precision
+    // costs a software GPU several times the rest of the effect.
+    fragColor = vec4(colour * kWarmth * scan * vignette, 1.0);
 }

@@ -31,6 +31,10 @@ public:
     // The part of the view this picture paints with fully opaque pixels, in world units (snapped to
     // the view's pixels), or false. What such parts together hide is not drawn at all.
     virtual bool opaqueCover(const CameraView& /*view*/, Rect& /*out*/) { return false; }
+    // True for a picture that seldom changes from frame to frame (a tile layer). The pictures at the
+    // start of the draw order that say so may be drawn once into a kept picture and copied from it
+    // while what they draw stays the same (the render system compares what they queue).
+    virtual bool staticPicture() const { return false; }
 };
 
 class RenderHook {

@@ -86,6 +86,40 @@ Camera* RenderSystem::mainCamera() const
     return first;
 }
 
+KeptPicture RenderSystem::keepLeadingPictures(RenderDevice& device, int slot, const Camera& cam,
+                                              const CameraView& view, size_t& count)
+{
+    // Queued without a backend: a batch that fills up on the way cannot be kept (its first part
+    // would be lost), and is drawn again as usual instead.
+    const int sent = batch_.drawCalls();
+    batch_.setBackend(nullptr);
+    bool any = false;
+    for (count = 0; count < items_.size() && items_[count].drawable->staticPicture(); ++count) {
+        const int mark = batch_.queuedQuads();
+        items_[count].drawable->draw(batch_, view);
+        any = any || batch_.queuedQuads() != mark;
+    }
+    batch_.setBackend(&device);
+    if (batch_.drawCalls() != sent) {
+        batch_.discard();
+        count = 0;
+        return KeptPicture::None;
+    }
+    const KeptPicture kept =
+        any ? device.keepPicture(slot, view.viewport, cam.clearColor, batch_.queuedSignature())
+            : KeptPicture::None;
+    if (kept == KeptPicture::Shown) {
+        batch_.discard();
+        ++stats_.keptShown;
+    } else if (kept == KeptPicture::Recording) {
+        batch_.flush();
+        device.endKeptPicture();
+        ++stats_.keptRecorded;
+    }
+    // With None the run stays queued, to be sent after the camera's clear.
+    return kept;
+}
+
 void RenderSystem::render(RenderDevice* device, int screenW, int screenH, float realTime)
 {
     stats_ = RenderStats{};
@@ -125,6 +159,7 @@ void RenderSystem::render(RenderDevice* device, int screenW, int screenH, float 
 
     cameraOrder_.assign(cameras_.begin(), cameras_.end());
     insertionSort(cameraOrder_, [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    int slot = 0;
     for (Camera* cam : cameraOrder_) {
         if (!cam->isActiveAndEnabled())
             continue;
@@ -134,20 +169,26 @@ void RenderSystem::render(RenderDevice* device, int screenW, int screenH, float 
         ++stats_.cameras;
         const std::shared_ptr<const Material>& effect = cam->postEffect();
         bool post = effect && device && device->beginPostEffect(view.viewport);
+        batch_.begin(view.viewProjection());
+        size_t first = 0;
         if (device) {
-            if (cam->clearFlags == ClearFlags::Color) {
-                if (view.fullViewport != view.viewport && !post) {
-                    device->setViewport(view.fullViewport);
-                    device->clear(view.fullViewport, Color{0, 0, 0, 1});
-                }
-                device->setViewport(view.viewport);
-                device->clear(view.viewport, cam->clearColor);
+            if (cam->clearFlags == ClearFlags::Color && view.fullViewport != view.viewport && !post) {
+                device->setViewport(view.fullViewport);
+                device->clear(view.fullViewport, Color{0, 0, 0, 1});
             }
             device->setViewport(view.viewport);
+            // A kept picture holds the camera's clear, so it can only stand in for a camera that clears.
+            KeptPicture kept = KeptPicture::None;
+            if (keepStatic_ && cam->clearFlags == ClearFlags::Color && slot < RenderDevice::kKeptPictureSlots)
+                kept = keepLeadingPictures(*device, slot++, *cam, view, first);
+            if (kept == KeptPicture::None) {
+                if (cam->clearFlags == ClearFlags::Color)
+                    device->clear(view.viewport, cam->clearColor);
+                device->setViewport(view.viewport);
+            }
         }
-        batch_.begin(view.viewProjection());
-        for (const Item& it : items_)
-            it.drawable->draw(batch_, view);
+        for (size_t i = first; i < items_.size(); ++i)
+            items_[i].drawable->draw(batch_, view);
         for (RenderHook* h : hooks_)
             h->submit(batch_, *cam, view);
         if (showDebug_ && debugHook_)

@@ -4,6 +4,7 @@
 // One per scene (a SceneSystem); components register themselves with it while enabled.
 // Drawing happens after the frame's logic (frame step 10) and changes no scene state.
 #include "engine/core/SceneSystem.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderHooks.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteBatch.h"
@@ -14,13 +15,14 @@
 namespace eng {
 
 class Camera;
-class RenderDevice;
 
 struct RenderStats {
     int drawCalls = 0; // batch runs sent (one draw call each)
     int quads = 0;
-    int cameras = 0;  // cameras drawn
-    int pictures = 0; // drawables that had something to draw
+    int cameras = 0;      // cameras drawn
+    int pictures = 0;     // drawables that had something to draw
+    int keptShown = 0;    // cameras whose leading static pictures were copied from a kept picture
+    int keptRecorded = 0; // cameras whose leading static pictures were drawn into a new kept picture
 };
 
 class RenderSystem : public SceneSystem {
@@ -50,12 +52,23 @@ public:
     bool showDebug() const { return showDebug_; }
     void setShowDebug(bool on) { showDebug_ = on; }
 
+    // Whether the leading static pictures of a camera (see Drawable::staticPicture) are kept between
+    // frames by the device; on by default. Off, every picture is drawn every frame.
+    bool keepsStaticPictures() const { return keepStatic_; }
+    void setKeepStaticPictures(bool on) { keepStatic_ = on; }
+
     // Draws the frame on a screen of screenW × screenH pixels. A null device only counts (tests, benches).
     void render(RenderDevice* device, int screenW, int screenH, float realTime);
     const RenderStats& lastStats() const { return stats_; }
     SpriteBatch& batch() { return batch_; }
 
 private:
+    // Queues the leading run of static sorted pictures for `view` and asks the device to keep their
+    // picture in `slot`: copied from it (Shown) or drawn into it (Recording); None: left queued.
+    // `count`: the sorted pictures done (queued or drawn) for this camera.
+    KeptPicture keepLeadingPictures(RenderDevice& device, int slot, const Camera& cam, const CameraView& view,
+                                    size_t& count);
+
     struct Item {
         DrawOrder order;
         int index;
@@ -70,6 +83,7 @@ private:
     std::vector<OverlayHook*> overlays_;
     std::unique_ptr<RenderHook> debugHook_;
     bool showDebug_ = false;
+    bool keepStatic_ = true;
     // Reused every frame.
     std::vector<Item> items_;
     std::vector<Camera*> cameraOrder_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace eng {
 
@@ -38,6 +39,60 @@ void SpriteBatch::flush()
     drawCalls_ += int(runs_.size());
     vertices_.clear();
     runs_.clear();
+}
+
+void SpriteBatch::rewind(int quads)
+{
+    const int queued = queuedQuads();
+    if (quads < 0 || quads >= queued)
+        return;
+    quadsDrawn_ -= queued - quads;
+    vertices_.resize(size_t(quads) * 4);
+    while (!runs_.empty() && runs_.back().firstQuad >= quads)
+        runs_.pop_back();
+    if (!runs_.empty())
+        runs_.back().quadCount = quads - runs_.back().firstQuad;
+}
+
+namespace {
+
+// Word-at-a-time mixing (a 64-bit multiply-xorshift): fast enough to run over a frame's tile quads.
+struct Hasher {
+    uint64_t h = 0x9e3779b97f4a7c15ull;
+    void add(uint64_t v)
+    {
+        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        h *= 0xff51afd7ed558ccdull;
+        h ^= h >> 32;
+    }
+    void addBytes(const void* data, size_t size)
+    {
+        const auto* p = static_cast<const unsigned char*>(data);
+        size_t i = 0;
+        for (; i + 8 <= size; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            add(w);
+        }
+        uint64_t tail = 0;
+        std::memcpy(&tail, p + i, size - i);
+        add(tail ^ (uint64_t(size) << 56));
+    }
+};
+
+} // namespace
+
+uint64_t SpriteBatch::queuedSignature() const
+{
+    Hasher h;
+    h.addBytes(&viewProjection_, sizeof viewProjection_);
+    h.addBytes(vertices_.data(), vertices_.size() * sizeof(SpriteVertex));
+    for (const BatchRun& r : runs_) {
+        h.add(r.texture->id());
+        h.add(r.texture->version());
+        h.add(uint64_t(r.blend) << 32 | uint64_t(uint32_t(r.quadCount)));
+    }
+    return h.h;
 }
 
 void SpriteBatch::end()

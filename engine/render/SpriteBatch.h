@@ -75,6 +75,15 @@ public:
     void end();
     // Sends what is queued and keeps the pass open.
     void flush();
+    // Drops what is queued without sending it (a picture kept from an earlier frame shows it).
+    void discard() { rewind(0); }
+    // Quads queued and not yet sent.
+    int queuedQuads() const { return int(vertices_.size() / 4); }
+    // Drops the quads queued after the first `quads` (a count queuedQuads() gave).
+    void rewind(int quads);
+    // A summary of what is queued: the quads, their textures (and texture versions), blend modes and
+    // the pass's matrix. Equal summaries draw equal pictures.
+    uint64_t queuedSignature() const;
     bool isOpen() const { return open_; }
     const glm::mat4& viewProjection() const { return viewProjection_; }
 

@@ -47,6 +47,7 @@ public:
     bool drawOrder(const SortingLayers& layers, DrawOrder& out) override;
     void draw(SpriteBatch& batch, const CameraView& view) override;
     bool opaqueCover(const CameraView& view, Rect& out) override;
+    bool staticPicture() const override { return true; }
 
     static void describe(TypeBuilder<TileMapRenderer>& t);
 

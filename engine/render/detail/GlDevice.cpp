@@ -4,7 +4,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 
+#include <GLES2/gl2ext.h>
 #include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 namespace eng {
@@ -135,6 +137,12 @@ GlDevice::~GlDevice()
         glDeleteFramebuffers(1, &postFbo_);
     if (postTexture_)
         glDeleteTextures(1, &postTexture_);
+    for (KeptSlot& k : kept_) {
+        if (k.fbo)
+            glDeleteFramebuffers(1, &k.fbo);
+        if (k.colour)
+            glDeleteTextures(1, &k.colour);
+    }
     GLuint buffers[] = {vbo_, ibo_, quadVbo_};
     glDeleteBuffers(3, buffers);
     GLuint arrays[] = {vao_, quadVao_};
@@ -156,6 +164,8 @@ bool GlDevice::init(std::string& error)
         return false;
     }
     spriteViewProj_ = glGetUniformLocation(spriteProgram_, "uViewProj");
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    windowBgra_ = extensions && std::strstr(extensions, "GL_EXT_texture_format_BGRA8888");
     glUseProgram(spriteProgram_);
     glUniform1i(glGetUniformLocation(spriteProgram_, "uTex"), 0);
 
@@ -242,7 +252,12 @@ void GlDevice::drawRuns(const glm::mat4& viewProjection, std::span<const SpriteV
     if (vertices.empty() || runs.empty())
         return;
     glUseProgram(spriteProgram_);
-    glUniformMatrix4fv(spriteViewProj_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    if (recording_ >= 0 && kept_[recording_].forWindow) {
+        const glm::mat4 flipped = glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1)) * viewProjection;
+        glUniformMatrix4fv(spriteViewProj_, 1, GL_FALSE, glm::value_ptr(flipped));
+    } else {
+        glUniformMatrix4fv(spriteViewProj_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     // Orphan the buffer so the driver need not wait for the previous batch.
@@ -386,8 +401,91 @@ void GlDevice::endPostEffect(const Material& material, float realTime)
     glEnable(GL_BLEND);
 }
 
+KeptPicture GlDevice::keepPicture(int slot, const Rect& viewport, Color clear, uint64_t signature)
+{
+    const int w = int(viewport.w), h = int(viewport.h);
+    if (slot < 0 || slot >= kKeptPictureSlots || recording_ >= 0 || w <= 0 || h <= 0)
+        return KeptPicture::None;
+    KeptSlot& k = kept_[slot];
+    // A picture is kept in the form of the target it is copied to, so that the copy is a plain copy
+    // of memory and the picture is drawn as the target itself would draw it (a software GPU blends
+    // some byte orders on a faster, slightly different path). For the window that is blue-green-red
+    // order (the desktop's, where the driver offers it), upside down (the window's rows run the
+    // other way in memory on such drivers); off-screen targets are ours, in red-green-blue order.
+    const bool forWindow = frameTarget_ == 0 && !inPost_;
+    if (k.valid && k.w == w && k.h == h && k.forWindow == forWindow && k.signature == signature &&
+        k.clear == clear) {
+        copyKept(k, viewport);
+        return KeptPicture::Shown;
+    }
+    k.valid = false;
+    if (!k.fbo) {
+        glGenFramebuffers(1, &k.fbo);
+        glGenTextures(1, &k.colour);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, k.fbo);
+    if (k.w != w || k.h != h || k.forWindow != forWindow) {
+        const bool bgra = forWindow && windowBgra_;
+        glBindTexture(GL_TEXTURE_2D, k.colour);
+        glTexImage2D(GL_TEXTURE_2D, 0, bgra ? GL_BGRA_EXT : GL_RGBA8, w, h, 0, bgra ? GL_BGRA_EXT : GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, k.colour, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            if (bgra)
+                windowBgra_ = false; // offered but not drawable into: the usual order from now on
+            k.w = k.h = 0;
+            glBindFramebuffer(GL_FRAMEBUFFER, currentTarget());
+            setViewport(viewport);
+            return KeptPicture::None;
+        }
+        k.w = w;
+        k.h = h;
+        k.forWindow = forWindow;
+    }
+    glViewport(0, 0, w, h);
+    glScissor(0, 0, w, h);
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    k.signature = signature;
+    k.clear = clear;
+    recording_ = slot;
+    recordViewport_ = viewport;
+    return KeptPicture::Recording;
+}
+
+void GlDevice::endKeptPicture()
+{
+    if (recording_ < 0)
+        return;
+    KeptSlot& k = kept_[recording_];
+    recording_ = -1;
+    k.valid = true;
+    copyKept(k, recordViewport_);
+}
+
+void GlDevice::copyKept(const KeptSlot& k, const Rect& viewport)
+{
+    const Rect v = toTarget(viewport);
+    const GLint x = GLint(v.x), y = GLint(v.y);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, k.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, currentTarget());
+    // The scissor would clip the copy (it covers the viewport anyway).
+    glDisable(GL_SCISSOR_TEST);
+    if (k.forWindow) // drawn upside down: turned back on the way
+        glBlitFramebuffer(0, 0, k.w, k.h, x, y + k.h, x + k.w, y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    else
+        glBlitFramebuffer(0, 0, k.w, k.h, x, y, x + k.w, y + k.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, currentTarget());
+    setViewport(viewport);
+}
+
 void GlDevice::endFrame()
 {
+    if (recording_ >= 0) { // a recording nobody ended is not a picture to show
+        kept_[recording_].valid = false;
+        recording_ = -1;
+    }
     if (frame_ % kSweepInterval == 0)
         releaseUnused();
 }

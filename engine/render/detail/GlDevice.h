@@ -36,6 +36,8 @@ public:
     void clear(const Rect& area, Color color) override;
     bool beginPostEffect(const Rect& viewport) override;
     void endPostEffect(const Material& material, float realTime) override;
+    KeptPicture keepPicture(int slot, const Rect& viewport, Color clear, uint64_t signature) override;
+    void endKeptPicture() override;
     void endFrame() override;
 
     // Reads the frame target's pixels, rows from the top down, RGBA.
@@ -58,6 +60,19 @@ private:
     GLuint programFor(const Material& m);
     void releaseUnused();
     Rect toTarget(const Rect& r) const;
+    // The framebuffer batches go to now: the post effect's picture or the frame target.
+    GLuint currentTarget() const { return inPost_ ? postFbo_ : frameTarget_; }
+
+    // A picture kept between frames (see RenderDevice::keepPicture).
+    struct KeptSlot {
+        GLuint fbo = 0, colour = 0; // colour: a texture
+        int w = 0, h = 0;
+        bool valid = false;
+        uint64_t signature = 0;
+        Color clear;
+        bool forWindow = false; // in the window's byte order and upside down
+    };
+    void copyKept(const KeptSlot& k, const Rect& viewport);
 
     GLuint spriteProgram_ = 0;
     GLint spriteViewProj_ = -1;
@@ -75,6 +90,11 @@ private:
     int postW_ = 0, postH_ = 0;
     bool inPost_ = false;
     Rect postViewport_;
+
+    KeptSlot kept_[kKeptPictureSlots];
+    int recording_ = -1; // the slot being drawn into, or -1
+    Rect recordViewport_;
+    bool windowBgra_ = false; // the window's kept pictures in blue-green-red-alpha order
 };
 
 // Compiles and links a vertex and a fragment shader; 0 with the driver's first message line in `error`.
