@@ -43,6 +43,7 @@
 #include "game/menu/TextLang.h"
 #include "game/menu/TextLanguageChanger.h"
 #include "game/menu/TutorialControl.h"
+#include "game/menu/TutorialKeys.h"
 #include "game/player/AnimationScript.h"
 #include "game/player/BetterJumping.h"
 #include "game/player/Collision.h"
@@ -205,6 +206,7 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<TVShader>();
     types.add<DontDestroy>();
     types.add<TutorialControl>();
+    types.add<TutorialKeys>();
     types.add<HidePointer>();
     types.add<ResolutionManager>();
     types.add<LevelNameScript>();

@@ -13,8 +13,8 @@ namespace eng {
 
 class Input {
 public:
-    // The logical keys that scripts and the keyboard drive. Submit (Enter) presses a focused menu control;
-    // Pause (P, the gamepad's Start) opens the pause panel.
+    // The logical keys that scripts and the keyboard drive. Submit (Enter, the gamepad's X or Y) presses a
+    // focused menu control; Pause (P, the gamepad's Start) opens the pause panel.
     enum class Key { Left, Right, Up, Down, Jump, Escape, Submit, Pause, Count };
     // Keyboard keys (SDL key codes) bound to a logical key: two each, 0 for none. Escape (and Android's
     // back) and Enter are fixed so that no binding can lock the player out of the menus.

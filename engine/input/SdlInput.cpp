@@ -178,7 +178,7 @@ bool SdlInput::handle(const SDL_Event& e, Input& input)
 void SdlInput::updatePads(Input& input)
 {
     Vec2 best(0, 0);
-    bool jump = false, back = false, start = false;
+    bool jump = false, back = false, start = false, submit = false;
     for (const Pad& p : pads_) {
         SDL_GameController* c = p.controller;
         Vec2 v(float(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX)) / 32767.0f,
@@ -202,11 +202,15 @@ void SdlInput::updatePads(Input& input)
         back = back || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_B) ||
                SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_BACK);
         start = start || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_START);
+        // X and Y confirm like Enter where A would also jump (the tutorial's pages).
+        submit = submit || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_X) ||
+                 SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_Y);
     }
     input.setStick(best);
     input.setPadJump(jump);
     input.setPadBack(back);
     input.setKey(Input::Key::Pause, start, Input::kPadSource);
+    input.setKey(Input::Key::Submit, submit, Input::kPadSource);
 }
 
 void SdlInput::releaseAll(Input& input)

@@ -71,8 +71,11 @@ void Engine::frame(float realSeconds)
     scene_->runFrame(realSeconds);
     if (prefs_.isDirty())
         prefs_.flush();
-    if (settings_.isDirty())
+    sinceSettingsFlush_ += realSeconds;
+    if (settings_.isDirty() && sinceSettingsFlush_ >= kSettingsFlushInterval) {
         settings_.flush();
+        sinceSettingsFlush_ = 0;
+    }
     if (gQuitSignal)
         platform_.quit();
 }

@@ -62,8 +62,11 @@ public:
     // gave none.
     void setWindow(int width, int height, bool fullscreen);
 
-    // One frame of `realSeconds`: axes advance, then frame steps 2 to 9; progress is flushed when it changed.
+    // One frame of `realSeconds`: axes advance, then frame steps 2 to 9; progress is flushed when it
+    // changed. Settings too, but at most every kSettingsFlushInterval of real time while they keep
+    // changing (a dragged volume slider changes them every frame), and always at an app pause or close.
     void frame(float realSeconds);
+    static constexpr float kSettingsFlushInterval = 0.5f;
     // The app went to the background (true) or came back (false): components hear it, progress is stored.
     void appPause(bool paused);
     bool appPaused() const { return appPaused_; }
@@ -83,6 +86,7 @@ private:
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<SceneManager> scenes_;
     bool appPaused_ = false;
+    float sinceSettingsFlush_ = kSettingsFlushInterval; // real seconds; a first change is stored at once
 };
 
 } // namespace eng

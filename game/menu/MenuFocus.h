@@ -30,6 +30,8 @@ public:
     void Move(int steps);
     // Presses the focused control: a button's press, release and click, a toggle's flip.
     void Press();
+    // True while one of `Panels` is open.
+    bool panelOpen() const { return openPanel() != nullptr; }
 
     static void describe(eng::TypeBuilder<MenuFocus>& t);
 

@@ -68,6 +68,46 @@ TEST(TutorialControl, ThePagesOwnButtonsDriveIt)
     EXPECT_EQ(t.shown(), "-0");
 }
 
+// Enter turns the page like Next, so a keyboard or pad player can read through; not Jump (the hero's,
+// which the first page asks the player to try), not while paused, not while a screen panel is open.
+TEST(TutorialKeys, EnterTurnsThePageUnlessTheGameHasTheKey)
+{
+    test::TestWorld w;
+    w.load(R"({"version":1,"objects":[
+      {"prefab":"prefabs/tutorial.json","overrides":{":TutorialKeys.Focus":"/Screen:MenuFocus"}},
+      {"name":"Screen","components":[{"type":"MenuFocus","Panels":["/Screen/Panel"]}],
+       "children":[{"name":"Panel","active":false}]}]})");
+    w.find("/Tutorial")->setActive(true);
+    w.step();
+    auto page = [&] {
+        for (int i = 0; i < 3; ++i)
+            if (w.find("/Tutorial/Panel/Page" + std::to_string(i))->activeSelf())
+                return i;
+        return -1;
+    };
+    auto press = [&](eng::Input::Key k) {
+        w.key(k, true);
+        w.step();
+        w.key(k, false);
+        w.step();
+    };
+    press(eng::Input::Key::Jump);
+    EXPECT_EQ(page(), 0) << "jump is the hero's";
+    press(eng::Input::Key::Submit);
+    EXPECT_EQ(page(), 1);
+    w.scene().time().setTimeScale(0);
+    press(eng::Input::Key::Submit);
+    EXPECT_EQ(page(), 1) << "paused";
+    w.scene().time().setTimeScale(1);
+    w.find("/Screen/Panel")->setActive(true);
+    press(eng::Input::Key::Submit);
+    EXPECT_EQ(page(), 1) << "a screen panel is open";
+    w.find("/Screen/Panel")->setActive(false);
+    press(eng::Input::Key::Submit);
+    press(eng::Input::Key::Submit);
+    EXPECT_FALSE(w.find("/Tutorial")->activeSelf()) << "the last page closes it";
+}
+
 // The pointer above the tutor, the hero floating in from the side.
 struct Pointer {
     test::TestWorld w;
