@@ -5,6 +5,8 @@
 # The corpus starts from the real assets and grows in build/fuzz/corpus/TARGET; the regression
 # cases of tests/fuzz/regressions/TARGET run first. A crash leaves its input in
 # build/fuzz/artifacts/TARGET/: fix the fault, then add the file to the regressions.
+# FUZZ_PRESET=asan uses the sanitizer build's targets instead (built there too, without
+# optimisation: fewer runs a second, one build less; CI does so).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 targets=(scene tiled input_script progress sprite recipe)
@@ -22,9 +24,15 @@ else
 fi
 seconds=$2
 jobs=${FUZZ_BUILD_JOBS:-4}
+preset=${FUZZ_PRESET:-fuzz}
+case $preset in
+fuzz | asan) ;;
+*) echo "scripts/fuzz.sh: FUZZ_PRESET must be fuzz or asan, got \"$preset\"" >&2; exit 2 ;;
+esac
+out=build/$preset
 
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs"
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "$jobs" --target fuzz_all
 
 seeds() { # the real files each target reads
   case $1 in
@@ -43,9 +51,9 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 [ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=${TMPDIR:-/dev/shm}
 status=0
 for t in "${run[@]}"; do
-  bin=build/fuzz/tests/fuzz/fuzz_$t
-  corpus=build/fuzz/corpus/$t
-  artifacts=build/fuzz/artifacts/$t/
+  bin=$out/tests/fuzz/fuzz_$t
+  corpus=$out/corpus/$t
+  artifacts=$out/artifacts/$t/
   mkdir -p "$corpus" "$artifacts"
   while read -r f; do cp -n "$f" "$corpus/"; done < <(seeds "$t")
   if [ "$t" = progress ] && [ ! -e "$corpus/seed" ]; then
@@ -57,17 +65,17 @@ for t in "${run[@]}"; do
   regressions=(tests/fuzz/regressions/$t/*)
   if [ -e "${regressions[0]}" ]; then
     echo "fuzz $t: ${#regressions[@]} regression cases"
-    "$bin" -runs=1 "${regressions[@]}" >/dev/null 2>"build/fuzz/$t-regressions.log" ||
-      { echo "fuzz $t: a regression case fails again (build/fuzz/$t-regressions.log)"; status=1; continue; }
+    "$bin" -runs=1 "${regressions[@]}" >/dev/null 2>"$out/$t-regressions.log" ||
+      { echo "fuzz $t: a regression case fails again ($out/$t-regressions.log)"; status=1; continue; }
   fi
   echo "fuzz $t: ${seconds}s"
   if ! "$bin" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
-      -artifact_prefix="$artifacts" "$corpus" >"build/fuzz/$t.log" 2>&1; then
-    echo "fuzz $t: found a fault; input in $artifacts, log in build/fuzz/$t.log"
-    tail -n 30 "build/fuzz/$t.log"
+      -artifact_prefix="$artifacts" "$corpus" >"$out/$t.log" 2>&1; then
+    echo "fuzz $t: found a fault; input in $artifacts, log in $out/$t.log"
+    tail -n 30 "$out/$t.log"
     status=1
   else
-    grep -E '^stat::number_of_executed_units' "build/fuzz/$t.log" | sed "s/^/fuzz $t: /" || true
+    grep -E '^stat::number_of_executed_units' "$out/$t.log" | sed "s/^/fuzz $t: /" || true
   fi
 done
 exit $status

@@ -10,7 +10,7 @@ packages=(
   fonts-dejavu-core fonts-unifont fonttools
   libgl1-mesa-dri libegl1 libgles2 libegl-dev libgles-dev xvfb
   tiled clang-format sox vorbis-tools
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   zlib1g-dev desktop-file-utils time
 )
 

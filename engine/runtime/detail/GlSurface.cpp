@@ -7,7 +7,15 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
+// Sanitizer builds: gcc says so with __SANITIZE_ADDRESS__, clang through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define EMBERLEAP_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define EMBERLEAP_LEAK_CHECKER 1
+#endif
+#endif
+#if defined(EMBERLEAP_LEAK_CHECKER)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -20,7 +28,7 @@ namespace {
 // ignores what is allocated while one of these lives.
 class DriverAllocations {
 public:
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(EMBERLEAP_LEAK_CHECKER)
     DriverAllocations()
     {
         __lsan_disable();

@@ -156,7 +156,9 @@ void JsonReader::finish() const
 {
     for (const auto& [key, unused] : object_.items()) {
         if (read_.count(key) == 0) {
-            fail(path_, "unknown field \"" + key + "\"");
+            // Quoted as JSON, so a name with a line break still gives one line.
+            fail(path_, "unknown field " + nlohmann::json(key).dump(
+                                               -1, ' ', false, nlohmann::json::error_handler_t::replace));
         }
     }
 }

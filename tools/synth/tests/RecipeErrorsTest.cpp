@@ -87,6 +87,8 @@ TEST(RecipeErrors, EachMistakeGivesItsOneLine)
          "Broken.json: peak: expected a number above 0 up to 0.891, got 1.5"},
         {R"({"version": 1, "kind": "effect", "lenght": 1, "voices": [{)" + kTone + "}]}",
          "Broken.json: unknown field \"lenght\""},
+        {R"({"version": 1, "kind": "effect", "len\ngth": 1, "voices": [{)" + kTone + "}]}",
+         "Broken.json: unknown field \"len\\ngth\""},
         {tuneWith(R"({"a": {"instrument": "leed", "notes": "C4 . . . . . . . . . . . . . . ."}})",
                   R"([["a"]])"),
          "Broken.json: patterns.a.instrument: unknown instrument \"leed\" (known: kick, lead)"},
