@@ -235,7 +235,7 @@ bool readGhostFile(const std::filesystem::path& file, GhostTrack& track, std::st
         return damaged("wrong length");
     track.poses.resize(count);
     for (GhostPose& p : track.poses) {
-        uint16_t x, y;
+        uint16_t x = 0, y = 0; // the length was checked: both are read
         r.u16(x);
         r.u16(y);
         r.u16(p.frame);
