@@ -10,6 +10,7 @@
 #include "game/audio/SoundScript.h"
 #include "game/audio/WaveSound.h"
 #include "game/boss/BossCrystalCharge.h"
+#include "game/boss/BossMarkers.h"
 #include "game/boss/CatHeroScript.h"
 #include "game/boss/CatMov.h"
 #include "game/boss/OpenBossRoom.h"
@@ -184,6 +185,8 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<PawScript>();
     types.add<PawEvents>();
     types.add<SoundInAnimator>();
+    types.add<BigCatHeroScript>();
+    types.add<CatBossIdle>();
     types.add<VideoCatSounds>();
     types.add<MovingPlatform>();
     types.add<BasicMovPlatform>();
