@@ -112,15 +112,19 @@ world_top)
   ;;
 world_lair_fight)
   # All six crystals, the block slides in under the pedestal, and at frame 450 the hero stands at the
-  # lair's entrance; from there the scripted fight (its frames count from the arrival) ends with
-  # the keeper beaten, achievement 9 and the final statistics after the power-up crystal.
+  # lair's entrance; from there the scripted fight (inputs only; its frames count from the arrival)
+  # ends with the keeper beaten 60 to 150 s after the entry with hit points to spare, achievement 9
+  # and the final statistics after the power-up crystal. Prints the time to the kill and the hit
+  # points left.
   arrival=450
+  grep -v '^#' "$src/tests/scenarios/world_lair_fight.script" | awk 'NF && $1 > 0 && $2 == "set" { bad = 1 } END { exit bad }' ||
+    fail "the fight puts the hero somewhere after its start: inputs only"
   { sed -n '1,/set \/Player.position -3 534.2/p' "$src/tests/scenarios/world_top_six_crystals.script"
     grep -v '^#' "$src/tests/scenarios/world_lair_fight.script" | awk -v at=$arrival 'NF { $1 = $1 + at; print }'
   } > "$work/fight.script"
   lair=/BossBlock/Room39/Platforms
-  "$game" --headless --scene world --frames 4700 --dt 0.02 --ads never --data-dir "$work/d" --input "$work/fight.script" \
-    --watch "/BossBlock.position,$lair/CatBoss:CatHeroScript.dead,$lair/BossRoomV2/Arena/PowerUpCrystal.active,/Canvas/FinalStats.active,pref.int.Achievement9" \
+  "$game" --headless --scene world --frames 4900 --dt 0.02 --ads never --data-dir "$work/d" --input "$work/fight.script" \
+    --watch "/BossBlock.position,$lair/CatBoss:CatHeroScript.dead,$lair/BossRoomV2/Arena/PowerUpCrystal.active,/Canvas/FinalStats.active,pref.int.Achievement9,/Player:Movement.PlayerHP" \
     --trace "$work/t.jsonl" || fail "exited $?"
   last=$(tail -n 1 "$work/t.jsonl")
   echo "$last" | grep -q '"/BossBlock.position":\[0.0,' || fail "the block is not in place: $last"
@@ -130,6 +134,12 @@ world_lair_fight)
   crystal=$(grep -n 'PowerUpCrystal.active":true' "$work/t.jsonl" | head -n 1 | cut -d: -f1)
   stats=$(grep -n '"/Canvas/FinalStats.active":true' "$work/t.jsonl" | head -n 1 | cut -d: -f1)
   [ -n "$crystal" ] && [ "$crystal" -lt "$stats" ] || fail "the statistics came before the power-up crystal (frames $crystal, $stats)"
+  kill=$(grep -n 'CatHeroScript.dead":true' "$work/t.jsonl" | head -n 1 | cut -d: -f1)
+  hp=$(sed -n "${kill}p" "$work/t.jsonl" | sed 's/.*"\/Player:Movement.PlayerHP":\([0-9-]*\).*/\1/')
+  secs=$(awk -v k="$kill" -v a="$arrival" 'BEGIN { printf "%.1f", (k - a) * 0.02 }')
+  echo "world_lair_fight: the keeper falls $secs s after the entry (frame $kill), the hero has $hp of 10 hit points left"
+  awk -v s="$secs" 'BEGIN { exit !(s >= 60 && s <= 150) }' || fail "the fight took $secs s, not 60 to 150"
+  [ "$hp" -ge 5 ] || fail "the hero won with only $hp hit points"
   ;;
 world_whole_game)
   # The whole game: the route solver climbs from the start with every crystal into the lair, and the
