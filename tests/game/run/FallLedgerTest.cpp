@@ -58,7 +58,7 @@ TEST(FallLedger, CountsTheFallOfAScriptedClimbForTheRoomItBeganIn)
     EXPECT_EQ(game::get(w.prefs(), game::keys::Fail), 1);
     // The file beside the progress says the same.
     game::FallCounts read;
-    ASSERT_TRUE(game::readFallLedger(folder, read, error, false)) << error;
+    ASSERT_TRUE(game::readFallLedger(folder, read, error)) << error;
     EXPECT_EQ(read.rooms[3].hard, 1);
     EXPECT_EQ(read.rooms[3].drops, 1);
 }
@@ -88,16 +88,16 @@ TEST(FallLedger, NamesTheThreeCostliestRoomsMostFirst)
     EXPECT_EQ(summary->fallsLine(game::FallCounts()), "No falls");
 }
 
-TEST(FallLedger, AFileReadsBackAndADamagedOneIsKeptAside)
+TEST(FallLedger, AFileReadsBackAndADamagedOneIsSaid)
 {
     const auto folder = freshFolder("file");
     game::FallCounts c;
     c.rooms[12].hard = 3;
     c.rooms[12].drops = 1;
     std::string error;
-    ASSERT_TRUE(game::writeFallLedger(folder, c, error)) << error;
+    ASSERT_TRUE(eng::KeptFile(folder / "falls.json", "fall ledger").replace(c.toJson()));
     game::FallCounts back;
-    ASSERT_TRUE(game::readFallLedger(folder, back, error, true)) << error;
+    ASSERT_TRUE(game::readFallLedger(folder, back, error)) << error;
     EXPECT_EQ(back.rooms[12].hard, 3);
     EXPECT_EQ(back.rooms[12].drops, 1);
 
@@ -107,11 +107,10 @@ TEST(FallLedger, AFileReadsBackAndADamagedOneIsKeptAside)
                              R"({"version": 1, "rooms": [{"room": 3, "hard": 1.5, "drops": 0}]})"}) {
         std::ofstream(folder / "falls.json", std::ios::trunc) << text;
         error.clear();
-        EXPECT_FALSE(game::readFallLedger(folder, back, error, true)) << text;
+        EXPECT_FALSE(game::readFallLedger(folder, back, error)) << text;
         EXPECT_TRUE(back.empty()) << text;
         EXPECT_NE(error.find("damaged fall ledger"), std::string::npos) << error;
-        EXPECT_TRUE(std::filesystem::exists(folder / "falls.json.damaged")) << text;
-        EXPECT_FALSE(std::filesystem::exists(folder / "falls.json")) << text;
+        EXPECT_TRUE(std::filesystem::exists(folder / "falls.json")) << "a look only: " << text;
     }
 }
 
