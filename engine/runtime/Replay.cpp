@@ -28,7 +28,8 @@ static_assert(std::size(kKeyNames) == size_t(Input::Key::Count));
 constexpr const char* kPhases[] = {"down", "move", "up", "cancel"};
 // Recordings are text; anything near this is not one.
 constexpr std::uintmax_t kMaxReplayBytes = 256u << 20;
-constexpr float kWriteEverySeconds = 1.0f;
+// Half a second, so that float sums of the frame times never stretch a write past a second of play.
+constexpr float kWriteEverySeconds = 0.5f;
 
 // The shortest text that reads back as the same float.
 std::string exact(float v)
@@ -254,9 +255,19 @@ bool ReplayPlayer::load(const std::string& file, std::string& error)
         return false;
     }
     std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return parse(text.str(), file, error);
+}
+
+bool ReplayPlayer::parse(const std::string& text, const std::string& file, std::string& error)
+{
     std::vector<std::string> lines;
-    for (std::string text; std::getline(in, text);)
-        lines.push_back(std::move(text));
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        lines.emplace_back(text, at, end - at);
+        at = end + 1;
+    }
     // A recording cut short (a crash) has no "end": it plays up to its last whole write, the last
     // "done" line; anything after it may be half a frame.
     size_t count = lines.size();

@@ -90,6 +90,8 @@ class ReplayPlayer {
 public:
     // Reads a recording; false with one line naming the file and the line.
     bool load(const std::string& file, std::string& error);
+    // The same for a recording's text; `file` names it in the messages.
+    bool parse(const std::string& text, const std::string& file, std::string& error);
     const ReplayStart& start() const { return start_; }
     long long lastFrame() const { return last_; }
     // The recording has no "end": it plays up to its last whole frame (said at load).
