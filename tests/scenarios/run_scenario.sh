@@ -39,6 +39,11 @@ command_line_errors)
   # Refused before anything runs: an empty --data-dir would be the player's real folder.
   check 2 --headless --frames 1 --data-dir ""
   check 2 --headless --frames 1 --lang ../../x
+  # A build index beyond any integer, and an empty value where a file, scene or list is expected.
+  check 2 --headless --frames 1 --data-dir "$work/d" --scene 99999999999999999999999
+  for option in --scene --input --watch --trace --screenshot --audio-out --record --replay; do
+    check 2 --headless --frames 1 --data-dir "$work/d" "$option" ""
+  done
   ln -s loop2 "$work/loop1" && ln -s loop1 "$work/loop2"
   check 2 --headless --frames 1 --data-dir "$work/loop1/data"
   # Only regular files are scripts.
@@ -626,6 +631,24 @@ replay_errors)
   check 2 --headless --replay "$work/bad.replay"
   sed 's/^version 1$/version 7/' "$work/walk.replay" > "$work/version.replay"
   check 2 --headless --replay "$work/version.replay"
+  # The header as the replay trusts it: a language --lang refuses, a scene other than where it was made.
+  sed 's/^lang -$/lang ..\/..\/x/' "$work/walk.replay" > "$work/lang.replay"
+  check 2 --headless --replay "$work/lang.replay"
+  sed 's/^scene testworld$/scene testroom/' "$work/walk.replay" > "$work/scene.replay"
+  check 2 --headless --replay "$work/scene.replay"
+  # Killed while recording: an older recording at the path stays whole, and the part written so far
+  # replays up to its last whole frame with one line saying so.
+  cp "$work/walk.replay" "$work/kept.replay"
+  "$game" --headless --scene testworld --frames 100000000 --dt 0.02 --ads never --data-dir "$work/k" \
+    --record "$work/kept.replay" >/dev/null 2>&1 &
+  writer=$!
+  for _ in $(seq 50); do [ -s "$work/kept.replay.part" ] && grep -q ' done$' "$work/kept.replay.part" && break; sleep 0.1; done
+  sleep 0.3
+  kill -KILL "$writer"; wait "$writer" 2>/dev/null
+  cmp -s "$work/kept.replay" "$work/walk.replay" || fail "recording destroyed the older recording at its path"
+  out=$("$game" --headless --replay "$work/kept.replay.part" 2>&1 >/dev/null) || fail "a cut-short recording exited $?: $out"
+  printf '%s\n' "$out" | grep -q 'cut short.*plays up to frame [0-9]' || fail "no line says where it ends: $out"
+  [ "$(printf '%s\n' "$out" | grep -c -i 'recording')" -eq 1 ] || fail "more than one line for a cut-short recording: $out"
   cp "$work/d/progress.json" "$work/before.json"
   "$game" --headless --replay "$work/walk.replay" --speed 8 >/dev/null 2>&1 || fail "a good replay exited $?"
   cmp -s "$work/d/progress.json" "$work/before.json" || fail "the replay touched the recorded folder's progress"
