@@ -2,6 +2,7 @@
 
 #include "engine/core/Describe.h"
 #include "game/boss/BossCrystalCharge.h"
+#include "game/boss/BossMarkers.h"
 #include "game/boss/CatHeroScript.h"
 #include "game/boss/CatMov.h"
 #include "game/boss/OpenBossRoom.h"
@@ -21,6 +22,8 @@ void registerBossTypes(eng::TypeRegistry& types)
     types.add<PawScript>();
     types.add<PawEvents>();
     types.add<SoundInAnimator>();
+    types.add<BigCatHeroScript>();
+    types.add<CatBossIdle>();
     types.add<VideoCatSounds>();
 }
 
