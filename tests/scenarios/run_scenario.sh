@@ -167,8 +167,8 @@ clock_survives_restart)
   [ "$(wc -l < "$work/t1.jsonl")" -eq 201 ] || fail "quit did not end the first run at frame 201"
   "$game" --headless --scene testworld --frames 100 --dt 0.02 --ads never --data-dir "$work/d" \
     --watch /Canvas/Clock:Text.text --trace "$work/t2.jsonl" >/dev/null || fail "second run"
-  head -n 1 "$work/t2.jsonl" | grep -q '"/Canvas/Clock:Text.text":"00:0[34]"' || fail "the clock restarted: $(head -n 1 "$work/t2.jsonl")"
-  tail -n 1 "$work/t2.jsonl" | grep -q '"/Canvas/Clock:Text.text":"00:0[56]"' || fail "the clock did not run on: $(tail -n 1 "$work/t2.jsonl")"
+  head -n 1 "$work/t2.jsonl" | grep -q '"/Canvas/Clock:Text.text":"0:0[34]"' || fail "the clock restarted: $(head -n 1 "$work/t2.jsonl")"
+  tail -n 1 "$work/t2.jsonl" | grep -q '"/Canvas/Clock:Text.text":"0:0[56]"' || fail "the clock did not run on: $(tail -n 1 "$work/t2.jsonl")"
   ;;
 testworld_rewarded_save)
   # A rewarded advert watched to the end saves the position; the restart places the hero at the
@@ -431,7 +431,7 @@ world_pause_clock)
       --input "$work/pause.script" --watch "/Canvas/Clock:Text.text,/Canvas/PausePanel/MainPanel/ClockPause:Text.text,/Canvas/PausePanel.active,/HudBand.active" \
       --trace "$work/$size.jsonl" >/dev/null || fail "$size: exited $?"
     last=$(tail -n 1 "$work/$size.jsonl")
-    echo "$last" | grep -q '"/Canvas/Clock:Text.text":"00:05","/Canvas/PausePanel.active":true,"/Canvas/PausePanel/MainPanel/ClockPause:Text.text":"00:05"' \
+    echo "$last" | grep -q '"/Canvas/Clock:Text.text":"0:05","/Canvas/PausePanel.active":true,"/Canvas/PausePanel/MainPanel/ClockPause:Text.text":"0:05"' \
       || fail "$size: the clocks differ: $last"
   done
   tail -n 1 "$work/960x720.jsonl" | grep -q '"/HudBand.active":false' || fail "960x720 is not framed"
