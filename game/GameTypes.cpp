@@ -86,6 +86,7 @@
 #include "game/world/CrystalCounter.h"
 #include "game/world/CrystalScript.h"
 #include "game/world/DeadStats.h"
+#include "game/world/DrawOnTop.h"
 #include "game/world/FinalStats.h"
 #include "game/world/LevelManager.h"
 #include "game/world/LevelNameScript.h"
@@ -125,6 +126,7 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<AutoPause>();
     types.add<PauseWhileOpen>();
     types.add<DeadStats>();
+    types.add<DrawOnTop>();
     types.add<FinalStats>();
     types.add<ShowAchievement>();
     types.add<HatChoose>();

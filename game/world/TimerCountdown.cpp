@@ -8,6 +8,7 @@
 #include "game/menu/FindForceCamera.h"
 #include "game/settings/ControlsPanel.h"
 #include "game/world/ClockText.h"
+#include "game/world/LevelManager.h"
 #include "game/world/ProgressKeys.h"
 #include "game/world/SavePoint.h"
 
@@ -74,10 +75,17 @@ void TimerCountdown::update()
         minutes += 1;
         seconds = std::fmod(seconds, 60.0f);
     }
-    // The back key opens the exit panel, paused or not, and closes it again when it is open.
+    // The back key opens the exit panel, paused or not, and closes it again when it is open. Once
+    // the run ends it opens nothing: the panel (and its pause) would be hidden under the end screens.
     if (input().backPressed() && !ControlsPanel::takesTheBackKey(scene()))
-        if (eng::Object* panel = ExitPanel.get())
+        if (eng::Object* panel = ExitPanel.get(); panel && (panel->activeSelf() || !runEnding()))
             panel->setActive(!panel->activeSelf());
+}
+
+bool TimerCountdown::runEnding() const
+{
+    const LevelManager* manager = object().getComponent<LevelManager>();
+    return manager && manager->isEnding();
 }
 
 void TimerCountdown::showClock()

@@ -253,6 +253,54 @@ testroom_boss_death)
   grep -q '"pref.float.LastY":526' "$work/t.jsonl" || fail "the respawn point was not stored"
   tail -n 1 "$work/t.jsonl" | grep -q '"/Player.position":\[-3.0,52[56]\.' || fail "hero not at the respawn point: $(tail -n 1 "$work/t.jsonl")"
   ;;
+end_screens_never_freeze)
+  # No pause and no back key holds the end of a run up behind the fade or an end screen: the death
+  # sequence, the death screen and its reset run on to the reload at the respawn point, and the
+  # completion reaches the final statistics, whose Climb again reloads the world at the start; both
+  # pressed with keys alone. The dead hero's hit points never go below 0.
+  "$game" --headless --scene testroom --frames 700 --dt 0.02 --ads never --data-dir "$work/death" \
+    --input "$src/tests/scenarios/testroom_death_pause.script" \
+    --watch /Canvas/DeadStats.active,/Canvas/PausePanel.active,/Canvas/ExitPanel.active,/Player.position,/Player:Movement.PlayerHP,time.scale,scene.name \
+    --trace "$work/death.jsonl" >/dev/null || fail "death: exited $?"
+  grep -q '"/Canvas/DeadStats.active":true' "$work/death.jsonl" || fail "death: the death screen never showed"
+  grep -q '"/Canvas/PausePanel.active":true' "$work/death.jsonl" && fail "death: the pause panel opened under the end screens"
+  grep -q '"/Canvas/ExitPanel.active":true' "$work/death.jsonl" && fail "death: the exit panel opened under the end screens"
+  grep -q '"time.scale":0.0' "$work/death.jsonl" && fail "death: the game was paused behind the end screens"
+  grep -q '"/Player:Movement.PlayerHP":-' "$work/death.jsonl" && fail "death: the dead hero kept losing hit points"
+  last=$(tail -n 1 "$work/death.jsonl")
+  echo "$last" | grep -q '"scene.name":"world"' || fail "death: no reload after Try again: $last"
+  echo "$last" | grep -q '"/Player.position":\[-3.0,52[56]\.' || fail "death: the hero is not at the respawn point: $last"
+  # The same in the lair, as a player meets it: all six crystals, the hero down to one hit point at
+  # (3.3, 552.9) while the keeper attacks; on the death screen the app pauses and resumes and the
+  # back key is pressed, then Enter.
+  { sed -n '1,/set \/Player.position -3 534.2/p' "$src/tests/scenarios/world_top_six_crystals.script"
+    printf '%s\n' '450 set /Player.position -2.75 552.9' '460 set /Player.position 3.3 552.9' \
+      '461 set /Player:Movement.PlayerHP 1' '1520 pause' '1525 resume' '1530 hold Escape' '1531 release Escape' \
+      '1600 hold Submit' '1601 release Submit'
+  } > "$work/lair.script"
+  "$game" --headless --scene world --frames 2000 --dt 0.02 --ads never --data-dir "$work/lair" --input "$work/lair.script" \
+    --watch /Canvas/DeadStats.active,/Canvas/PausePanel.active,/Canvas/ExitPanel.active,/Player.position,/Player:Movement.PlayerHP,time.scale \
+    --trace "$work/lair.jsonl" >/dev/null || fail "lair: exited $?"
+  shown=$(grep -n -m1 '"/Canvas/DeadStats.active":true' "$work/lair.jsonl" | cut -d: -f1)
+  [ -n "$shown" ] && [ "$shown" -lt 1520 ] || fail "lair: the death screen was not up by frame 1520 (${shown:-never})"
+  grep -q '"/Canvas/PausePanel.active":true' "$work/lair.jsonl" && fail "lair: the pause panel opened under the death screen"
+  grep -q '"/Canvas/ExitPanel.active":true' "$work/lair.jsonl" && fail "lair: the exit panel opened under the death screen"
+  grep -q '"/Player:Movement.PlayerHP":-' "$work/lair.jsonl" && fail "lair: the dead hero kept losing hit points"
+  last=$(tail -n 1 "$work/lair.jsonl")
+  echo "$last" | grep -q '"/Canvas/DeadStats.active":false' || fail "lair: still on the death screen: $last"
+  echo "$last" | grep -q '"/Player.position":\[-3.0,52[56]\.' || fail "lair: the hero is not at the respawn point: $last"
+  "$game" --headless --scene testroom --frames 700 --dt 0.02 --ads never --data-dir "$work/done" \
+    --input "$src/tests/scenarios/testroom_completion_pause.script" \
+    --watch /Canvas/FinalStats.active,/Canvas/PausePanel.active,/Canvas/ExitPanel.active,/Player.position,time.scale,scene.name \
+    --trace "$work/done.jsonl" >/dev/null || fail "completion: exited $?"
+  grep -q '"/Canvas/FinalStats.active":true' "$work/done.jsonl" || fail "completion: the final statistics never showed"
+  grep -q '"/Canvas/PausePanel.active":true' "$work/done.jsonl" && fail "completion: the pause panel opened under the end screens"
+  grep -q '"/Canvas/ExitPanel.active":true' "$work/done.jsonl" && fail "completion: the exit panel opened under the end screens"
+  grep -q '"time.scale":0.0' "$work/done.jsonl" && fail "completion: the game was paused behind the end screens"
+  last=$(tail -n 1 "$work/done.jsonl")
+  echo "$last" | grep -q '"scene.name":"world"' || fail "completion: no reload after Climb again: $last"
+  echo "$last" | grep -q '"/Player.position":\[-4.4' || fail "completion: the hero is not at the start: $last"
+  ;;
 testroom_completion)
   # The power-up crystal ends the run: the final statistics show the run's time and fails, and the
   # first finished run becomes the best time.
