@@ -373,6 +373,20 @@ world_tutor)
   run ru ru 1200 ru.jsonl
   grep -q 'Зажми прыжок' "$work/ru.jsonl" || fail "no Russian lesson"
   ;;
+world_dialogue_closes)
+  # The tutor's talk is cut short: 12 s in, the hero is put at the respawn point at the top of the
+  # world, the tutor's room switches off, and the portrait panel, the portrait and the hold on the
+  # hero go with the talk at once, not left on screen for the rest of the climb.
+  printf '%s\n' '10 hold Left' '200 release Left' '600 set /Player.position -3 526' > "$work/s.script"
+  "$game" --headless --scene world --frames 3400 --dt 0.02 --ads never --data-dir "$work/d" --input "$work/s.script" \
+    --watch /Canvas/DialoguePanel.active,/Canvas/DialoguePanel/Portraits/Tutor.active,/Player:Movement.Stunned,/DialogueManager:DialogueManager.start \
+    --trace "$work/t.jsonl" >/dev/null || fail "exited $?"
+  sed -n '599p' "$work/t.jsonl" | grep -q '"/Canvas/DialoguePanel.active":true' || fail "the talk was not running at frame 599"
+  for at in 620 3400; do
+    sed -n "${at}p" "$work/t.jsonl" | grep -q '"/Canvas/DialoguePanel.active":false,"/Canvas/DialoguePanel/Portraits/Tutor.active":false,"/DialogueManager:DialogueManager.start":false,"/Player:Movement.Stunned":false' \
+      || fail "frame $at: the talk is still on screen: $(sed -n "${at}p" "$work/t.jsonl")"
+  done
+  ;;
 assets_from_a_copy)
   # Every asset is read from the folder EMBERLEAP_ASSETS names: a copy of the game with no asset
   # folder beside it plays the test world from a copy of the assets, as it plays from the real ones.
