@@ -90,6 +90,7 @@
 #include "game/world/FinalStats.h"
 #include "game/world/LevelManager.h"
 #include "game/world/LevelNameScript.h"
+#include "game/world/OutOfWorld.h"
 #include "game/world/PauseWhileOpen.h"
 #include "game/world/PowerUpCrystal.h"
 #include "game/world/SaveDisable.h"
@@ -121,6 +122,7 @@ void registerGameTypes(eng::TypeRegistry& types)
     types.add<ADSmanager>();
     types.add<TimeManager>();
     types.add<TimerCountdown>();
+    types.add<OutOfWorld>();
     types.add<SavePoint>();
     types.add<SaveDisable>();
     types.add<AutoPause>();

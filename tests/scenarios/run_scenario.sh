@@ -387,6 +387,23 @@ world_dialogue_closes)
       || fail "frame $at: the talk is still on screen: $(sed -n "${at}p" "$work/t.jsonl")"
   done
   ;;
+world_out_of_world)
+  # A hero put outside every room (a teleport) comes back after 1 s: at the respawn point, or at the
+  # stored save point when that is in the world and at least as high; the fall is counted.
+  run() { # run name, where it should come back (x y), then the script's extra lines
+    run=$1 x=$2 y=$3; shift 3
+    printf '%s\n' "$@" '50 set /Player.position 100 100' > "$work/$run.script"
+    "$game" --headless --scene world --frames 200 --dt 0.02 --ads never --data-dir "$work/$run" --input "$work/$run.script" \
+      --watch /Player.position,pref.int.Fail --trace "$work/$run.jsonl" >/dev/null || fail "$run: exited $?"
+    sed -n '90p' "$work/$run.jsonl" | grep -q '"/Player.position":\[100\.' || fail "$run: back before 1 s: $(sed -n '90p' "$work/$run.jsonl")"
+    last=$(tail -n 1 "$work/$run.jsonl")
+    echo "$last" | grep -q "\"/Player.position\":\[$x[0-9.]*,$y" || fail "$run: not back at ($x, $y): $last"
+    echo "$last" | grep -q '"pref.int.Fail":1' || fail "$run: the fall was not counted: $last"
+  }
+  run respawn -3.0 52[56]
+  run saved -3.0 53[34] '1 pref.int Saved 1' '1 pref.float posX -3' '1 pref.float posY 534.2' '2 set /Player.position -4.4 -5.32'
+  run saved_outside -3.0 52[56] '1 pref.int Saved 1' '1 pref.float posX 500' '1 pref.float posY 9000'
+  ;;
 assets_from_a_copy)
   # Every asset is read from the folder EMBERLEAP_ASSETS names: a copy of the game with no asset
   # folder beside it plays the test world from a copy of the assets, as it plays from the real ones.
