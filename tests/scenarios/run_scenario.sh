@@ -315,6 +315,31 @@ testroom_completion)
   printf '%s' "$last" | grep -q '"pref.float.RecordSec":0' && fail "the best time was not stored: $last"
   printf '%s' "$last" | grep -q '"pref.int.Achievement10":1' || fail "a run without saves did not earn achievement 10: $last"
   ;;
+times_carry_into_minutes)
+  # A run of 3 min 59.5 s reads 4:00 on the final statistics, as the best time and in the menu, and is
+  # stored as 4 and 0 (never 60 seconds); 1 min 59.6 s on the menu's clock reads 2:00.
+  printf '%s\n' '20 set /Player.position 8.5 2.2' '30 set /LevelManager:TimerCountdown.LevelCompleted true' \
+    '31 set /LevelManager:TimerCountdown.minutes 3' '31 set /LevelManager:TimerCountdown.seconds 59.5' > "$work/run.script"
+  "$game" --headless --scene testroom --frames 900 --dt 0.02 --ads never --data-dir "$work/d" --input "$work/run.script" \
+    --watch /Canvas/FinalStats/TimeLine:Text.text,/Canvas/FinalStats/RecordLine:Text.text,/Canvas/Clock:Text.text,pref.float.RecordMin,pref.float.RecordSec \
+    --trace "$work/t.jsonl" >/dev/null || fail "run: exited $?"
+  last=$(tail -n 1 "$work/t.jsonl")
+  for want in '"/Canvas/Clock:Text.text":"3:59"' '"/Canvas/FinalStats/RecordLine:Text.text":"Best Time: 4:00"' \
+    '"/Canvas/FinalStats/TimeLine:Text.text":"Time: 4:00"' '"pref.float.RecordMin":4' '"pref.float.RecordSec":0'; do
+    echo "$last" | grep -qF "$want" || fail "run: no $want: $last"
+  done
+  "$game" --headless --frames 3 --dt 0.02 --data-dir "$work/d" --watch /Canvas/Statistics/BestTime:Text.text \
+    --trace "$work/menu.jsonl" >/dev/null || fail "menu: exited $?"
+  tail -n 1 "$work/menu.jsonl" | grep -q 'BestTime:Text.text":"[^"]* 4:00"' || fail "menu: $(tail -n 1 "$work/menu.jsonl")"
+  # The clock kept at 1 min 59.6 s when the app goes to the background, then the menu.
+  printf '%s\n' '5 set /LevelManager:TimerCountdown.minutes 1' '5 set /LevelManager:TimerCountdown.seconds 59.6' \
+    '6 pause' '7 quit' > "$work/clock.script"
+  "$game" --headless --scene testworld --frames 10 --dt 0.02 --ads never --data-dir "$work/m" --input "$work/clock.script" \
+    >/dev/null || fail "clock: exited $?"
+  "$game" --headless --frames 3 --dt 0.02 --data-dir "$work/m" --watch /Canvas/Statistics/Time:Text.text \
+    --trace "$work/clock.jsonl" >/dev/null || fail "clock menu: exited $?"
+  tail -n 1 "$work/clock.jsonl" | grep -q 'Time:Text.text":"[^"]* 2:00"' || fail "clock menu: $(tail -n 1 "$work/clock.jsonl")"
+  ;;
 language_of_the_texts)
   # --lang first, then the desktop's locale variables in the POSIX order.
   label=/Canvas/PausePanel/MainPanel/ResumeButton/Label:Text.text
