@@ -9,9 +9,11 @@
 #include "game/world/CrystalCounter.h"
 #include "game/world/CrystalScript.h"
 #include "game/world/DeadStats.h"
+#include "game/world/DrawOnTop.h"
 #include "game/world/FinalStats.h"
 #include "game/world/LevelManager.h"
 #include "game/world/LevelNameScript.h"
+#include "game/world/OutOfWorld.h"
 #include "game/world/PauseWhileOpen.h"
 #include "game/world/PowerUpCrystal.h"
 #include "game/world/SaveDisable.h"
@@ -31,11 +33,13 @@ void registerWorldTypes(eng::TypeRegistry& types)
     types.add<TestCamera>();
     types.add<TimeManager>();
     types.add<TimerCountdown>();
+    types.add<OutOfWorld>();
     types.add<SavePoint>();
     types.add<SaveDisable>();
     types.add<AutoPause>();
     types.add<PauseWhileOpen>();
     types.add<DeadStats>();
+    types.add<DrawOnTop>();
     types.add<FinalStats>();
     types.add<CrystalScript>();
     types.add<CrystalCounter>();
