@@ -104,6 +104,10 @@ public:
     bool rightPressed = false;
     bool leftPressed = false;
 
+    bool isDead() const { return dead; }
+    // Put back in the world from outside it: the flight that took it there ends without a landing.
+    void endFlight() { isFalling = false; }
+
     static void describe(eng::TypeBuilder<Movement>& t);
 
 private:

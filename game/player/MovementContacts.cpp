@@ -72,6 +72,9 @@ void Movement::onTriggerEnter(const eng::Contact& c)
     const std::string& tag = c.otherTag();
     if (tag == "JumpBox")
         JumpBox = true;
+    // A dead hero waits for the death screen: no hit, throw or stomp reaches it any more.
+    if (dead && tag != "Slippery")
+        return;
     if (tag == "Bullet") {
         hitReaction();
         HOHO = false;

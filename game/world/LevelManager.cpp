@@ -262,6 +262,7 @@ eng::Routine LevelManager::SwitchMusic()
 void LevelManager::Dead()
 {
     ++deaths;
+    ending = true;
     startRoutine(DeadScreen());
 }
 
@@ -284,6 +285,7 @@ eng::Routine LevelManager::DeadScreen()
 void LevelManager::LevelCompleted()
 {
     ++completions;
+    ending = true;
     startRoutine(StatsScreen());
     if (get(prefs(), keys::Saved) == 0)
         earnAchievement(scene(), kNoSavesAchievement, Achievement.get());
@@ -303,6 +305,7 @@ eng::Routine LevelManager::StatsScreen()
 
 void LevelManager::ResetAfterDeath()
 {
+    ending = true;
     startRoutine(StartResetScene());
 }
 
@@ -344,6 +347,7 @@ void LevelManager::Reload()
 eng::Routine LevelManager::ReloadAfter(void (*bundle)(eng::ProgressStore&))
 {
     // The bundles that end in a reload write the reload's own keys last; the fade starts first.
+    ending = true;
     fadeToBlack();
     bundle(prefs());
     co_await eng::wait(1.0);

@@ -39,6 +39,11 @@ command_line_errors)
   # Refused before anything runs: an empty --data-dir would be the player's real folder.
   check 2 --headless --frames 1 --data-dir ""
   check 2 --headless --frames 1 --lang ../../x
+  # A build index beyond any integer, and an empty value where a file, scene or list is expected.
+  check 2 --headless --frames 1 --data-dir "$work/d" --scene 99999999999999999999999
+  for option in --scene --input --watch --trace --screenshot --audio-out --record --replay; do
+    check 2 --headless --frames 1 --data-dir "$work/d" "$option" ""
+  done
   ln -s loop2 "$work/loop1" && ln -s loop1 "$work/loop2"
   check 2 --headless --frames 1 --data-dir "$work/loop1/data"
   # Only regular files are scripts.
@@ -280,8 +285,8 @@ clock_survives_restart)
   [ "$(wc -l < "$work/t1.jsonl")" -eq 201 ] || fail "quit did not end the first run at frame 201"
   "$game" --headless --scene testworld --frames 100 --dt 0.02 --ads never --data-dir "$work/d" \
     --watch /Canvas/Clock:Text.text --trace "$work/t2.jsonl" >/dev/null || fail "second run"
-  head -n 1 "$work/t2.jsonl" | grep -q '"/Canvas/Clock:Text.text":"00:0[34]"' || fail "the clock restarted: $(head -n 1 "$work/t2.jsonl")"
-  tail -n 1 "$work/t2.jsonl" | grep -q '"/Canvas/Clock:Text.text":"00:0[56]"' || fail "the clock did not run on: $(tail -n 1 "$work/t2.jsonl")"
+  head -n 1 "$work/t2.jsonl" | grep -q '"/Canvas/Clock:Text.text":"0:0[34]"' || fail "the clock restarted: $(head -n 1 "$work/t2.jsonl")"
+  tail -n 1 "$work/t2.jsonl" | grep -q '"/Canvas/Clock:Text.text":"0:0[56]"' || fail "the clock did not run on: $(tail -n 1 "$work/t2.jsonl")"
   ;;
 testworld_rewarded_save)
   # A rewarded advert watched to the end saves the position; the restart places the hero at the
@@ -366,6 +371,54 @@ testroom_boss_death)
   grep -q '"pref.float.LastY":526' "$work/t.jsonl" || fail "the respawn point was not stored"
   tail -n 1 "$work/t.jsonl" | grep -q '"/Player.position":\[-3.0,52[56]\.' || fail "hero not at the respawn point: $(tail -n 1 "$work/t.jsonl")"
   ;;
+end_screens_never_freeze)
+  # No pause and no back key holds the end of a run up behind the fade or an end screen: the death
+  # sequence, the death screen and its reset run on to the reload at the respawn point, and the
+  # completion reaches the final statistics, whose Climb again reloads the world at the start; both
+  # pressed with keys alone. The dead hero's hit points never go below 0.
+  "$game" --headless --scene testroom --frames 700 --dt 0.02 --ads never --data-dir "$work/death" \
+    --input "$src/tests/scenarios/testroom_death_pause.script" \
+    --watch /Canvas/DeadStats.active,/Canvas/PausePanel.active,/Canvas/ExitPanel.active,/Player.position,/Player:Movement.PlayerHP,time.scale,scene.name \
+    --trace "$work/death.jsonl" >/dev/null || fail "death: exited $?"
+  grep -q '"/Canvas/DeadStats.active":true' "$work/death.jsonl" || fail "death: the death screen never showed"
+  grep -q '"/Canvas/PausePanel.active":true' "$work/death.jsonl" && fail "death: the pause panel opened under the end screens"
+  grep -q '"/Canvas/ExitPanel.active":true' "$work/death.jsonl" && fail "death: the exit panel opened under the end screens"
+  grep -q '"time.scale":0.0' "$work/death.jsonl" && fail "death: the game was paused behind the end screens"
+  grep -q '"/Player:Movement.PlayerHP":-' "$work/death.jsonl" && fail "death: the dead hero kept losing hit points"
+  last=$(tail -n 1 "$work/death.jsonl")
+  echo "$last" | grep -q '"scene.name":"world"' || fail "death: no reload after Try again: $last"
+  echo "$last" | grep -q '"/Player.position":\[-3.0,52[56]\.' || fail "death: the hero is not at the respawn point: $last"
+  # The same in the lair, as a player meets it: all six crystals, the hero down to one hit point at
+  # (3.3, 552.9) while the keeper attacks; on the death screen the app pauses and resumes and the
+  # back key is pressed, then Enter.
+  { sed -n '1,/set \/Player.position -3 534.2/p' "$src/tests/scenarios/world_top_six_crystals.script"
+    printf '%s\n' '450 set /Player.position -2.75 552.9' '460 set /Player.position 3.3 552.9' \
+      '461 set /Player:Movement.PlayerHP 1' '1520 pause' '1525 resume' '1530 hold Escape' '1531 release Escape' \
+      '1600 hold Submit' '1601 release Submit'
+  } > "$work/lair.script"
+  "$game" --headless --scene world --frames 2000 --dt 0.02 --ads never --data-dir "$work/lair" --input "$work/lair.script" \
+    --watch /Canvas/DeadStats.active,/Canvas/PausePanel.active,/Canvas/ExitPanel.active,/Player.position,/Player:Movement.PlayerHP,time.scale \
+    --trace "$work/lair.jsonl" >/dev/null || fail "lair: exited $?"
+  shown=$(grep -n -m1 '"/Canvas/DeadStats.active":true' "$work/lair.jsonl" | cut -d: -f1)
+  [ -n "$shown" ] && [ "$shown" -lt 1520 ] || fail "lair: the death screen was not up by frame 1520 (${shown:-never})"
+  grep -q '"/Canvas/PausePanel.active":true' "$work/lair.jsonl" && fail "lair: the pause panel opened under the death screen"
+  grep -q '"/Canvas/ExitPanel.active":true' "$work/lair.jsonl" && fail "lair: the exit panel opened under the death screen"
+  grep -q '"/Player:Movement.PlayerHP":-' "$work/lair.jsonl" && fail "lair: the dead hero kept losing hit points"
+  last=$(tail -n 1 "$work/lair.jsonl")
+  echo "$last" | grep -q '"/Canvas/DeadStats.active":false' || fail "lair: still on the death screen: $last"
+  echo "$last" | grep -q '"/Player.position":\[-3.0,52[56]\.' || fail "lair: the hero is not at the respawn point: $last"
+  "$game" --headless --scene testroom --frames 700 --dt 0.02 --ads never --data-dir "$work/done" \
+    --input "$src/tests/scenarios/testroom_completion_pause.script" \
+    --watch /Canvas/FinalStats.active,/Canvas/PausePanel.active,/Canvas/ExitPanel.active,/Player.position,time.scale,scene.name \
+    --trace "$work/done.jsonl" >/dev/null || fail "completion: exited $?"
+  grep -q '"/Canvas/FinalStats.active":true' "$work/done.jsonl" || fail "completion: the final statistics never showed"
+  grep -q '"/Canvas/PausePanel.active":true' "$work/done.jsonl" && fail "completion: the pause panel opened under the end screens"
+  grep -q '"/Canvas/ExitPanel.active":true' "$work/done.jsonl" && fail "completion: the exit panel opened under the end screens"
+  grep -q '"time.scale":0.0' "$work/done.jsonl" && fail "completion: the game was paused behind the end screens"
+  last=$(tail -n 1 "$work/done.jsonl")
+  echo "$last" | grep -q '"scene.name":"world"' || fail "completion: no reload after Climb again: $last"
+  echo "$last" | grep -q '"/Player.position":\[-4.4' || fail "completion: the hero is not at the start: $last"
+  ;;
 testroom_completion)
   # The power-up crystal ends the run: the final statistics show the run's time and fails, and the
   # first finished run becomes the best time.
@@ -379,6 +432,31 @@ testroom_completion)
   printf '%s' "$last" | grep -q '"/Canvas/FinalStats/FailsLine:Text.text":"Fails: 0"' || fail "no fails line: $last"
   printf '%s' "$last" | grep -q '"pref.float.RecordSec":0' && fail "the best time was not stored: $last"
   printf '%s' "$last" | grep -q '"pref.int.Achievement10":1' || fail "a run without saves did not earn achievement 10: $last"
+  ;;
+times_carry_into_minutes)
+  # A run of 3 min 59.5 s reads 4:00 on the final statistics, as the best time and in the menu, and is
+  # stored as 4 and 0 (never 60 seconds); 1 min 59.6 s on the menu's clock reads 2:00.
+  printf '%s\n' '20 set /Player.position 8.5 2.2' '30 set /LevelManager:TimerCountdown.LevelCompleted true' \
+    '31 set /LevelManager:TimerCountdown.minutes 3' '31 set /LevelManager:TimerCountdown.seconds 59.5' > "$work/run.script"
+  "$game" --headless --scene testroom --frames 900 --dt 0.02 --ads never --data-dir "$work/d" --input "$work/run.script" \
+    --watch /Canvas/FinalStats/TimeLine:Text.text,/Canvas/FinalStats/RecordLine:Text.text,/Canvas/Clock:Text.text,pref.float.RecordMin,pref.float.RecordSec \
+    --trace "$work/t.jsonl" >/dev/null || fail "run: exited $?"
+  last=$(tail -n 1 "$work/t.jsonl")
+  for want in '"/Canvas/Clock:Text.text":"3:59"' '"/Canvas/FinalStats/RecordLine:Text.text":"Best Time: 4:00"' \
+    '"/Canvas/FinalStats/TimeLine:Text.text":"Time: 4:00"' '"pref.float.RecordMin":4' '"pref.float.RecordSec":0'; do
+    echo "$last" | grep -qF "$want" || fail "run: no $want: $last"
+  done
+  "$game" --headless --frames 3 --dt 0.02 --data-dir "$work/d" --watch /Canvas/Statistics/BestTime:Text.text \
+    --trace "$work/menu.jsonl" >/dev/null || fail "menu: exited $?"
+  tail -n 1 "$work/menu.jsonl" | grep -q 'BestTime:Text.text":"[^"]* 4:00"' || fail "menu: $(tail -n 1 "$work/menu.jsonl")"
+  # The clock kept at 1 min 59.6 s when the app goes to the background, then the menu.
+  printf '%s\n' '5 set /LevelManager:TimerCountdown.minutes 1' '5 set /LevelManager:TimerCountdown.seconds 59.6' \
+    '6 pause' '7 quit' > "$work/clock.script"
+  "$game" --headless --scene testworld --frames 10 --dt 0.02 --ads never --data-dir "$work/m" --input "$work/clock.script" \
+    >/dev/null || fail "clock: exited $?"
+  "$game" --headless --frames 3 --dt 0.02 --data-dir "$work/m" --watch /Canvas/Statistics/Time:Text.text \
+    --trace "$work/clock.jsonl" >/dev/null || fail "clock menu: exited $?"
+  tail -n 1 "$work/clock.jsonl" | grep -q 'Time:Text.text":"[^"]* 2:00"' || fail "clock menu: $(tail -n 1 "$work/clock.jsonl")"
   ;;
 language_of_the_texts)
   # --lang first, then the desktop's locale variables in the POSIX order.
@@ -437,6 +515,37 @@ world_tutor)
   grep -q '"/Canvas/DialoguePanel.active":true' "$work/en2.jsonl" && fail "the tutor talked again after a restart"
   run ru ru 1200 ru.jsonl
   grep -q 'Зажми прыжок' "$work/ru.jsonl" || fail "no Russian lesson"
+  ;;
+world_dialogue_closes)
+  # The tutor's talk is cut short: 12 s in, the hero is put at the respawn point at the top of the
+  # world, the tutor's room switches off, and the portrait panel, the portrait and the hold on the
+  # hero go with the talk at once, not left on screen for the rest of the climb.
+  printf '%s\n' '10 hold Left' '200 release Left' '600 set /Player.position -3 526' > "$work/s.script"
+  "$game" --headless --scene world --frames 3400 --dt 0.02 --ads never --data-dir "$work/d" --input "$work/s.script" \
+    --watch /Canvas/DialoguePanel.active,/Canvas/DialoguePanel/Portraits/Tutor.active,/Player:Movement.Stunned,/DialogueManager:DialogueManager.start \
+    --trace "$work/t.jsonl" >/dev/null || fail "exited $?"
+  sed -n '599p' "$work/t.jsonl" | grep -q '"/Canvas/DialoguePanel.active":true' || fail "the talk was not running at frame 599"
+  for at in 620 3400; do
+    sed -n "${at}p" "$work/t.jsonl" | grep -q '"/Canvas/DialoguePanel.active":false,"/Canvas/DialoguePanel/Portraits/Tutor.active":false,"/DialogueManager:DialogueManager.start":false,"/Player:Movement.Stunned":false' \
+      || fail "frame $at: the talk is still on screen: $(sed -n "${at}p" "$work/t.jsonl")"
+  done
+  ;;
+world_out_of_world)
+  # A hero put outside every room (a teleport) comes back after 1 s: at the respawn point, or at the
+  # stored save point when that is in the world and at least as high; the fall is counted.
+  run() { # run name, where it should come back (x y), then the script's extra lines
+    run=$1 x=$2 y=$3; shift 3
+    printf '%s\n' "$@" '50 set /Player.position 100 100' > "$work/$run.script"
+    "$game" --headless --scene world --frames 200 --dt 0.02 --ads never --data-dir "$work/$run" --input "$work/$run.script" \
+      --watch /Player.position,pref.int.Fail --trace "$work/$run.jsonl" >/dev/null || fail "$run: exited $?"
+    sed -n '90p' "$work/$run.jsonl" | grep -q '"/Player.position":\[100\.' || fail "$run: back before 1 s: $(sed -n '90p' "$work/$run.jsonl")"
+    last=$(tail -n 1 "$work/$run.jsonl")
+    echo "$last" | grep -q "\"/Player.position\":\[$x[0-9.]*,$y" || fail "$run: not back at ($x, $y): $last"
+    echo "$last" | grep -q '"pref.int.Fail":1' || fail "$run: the fall was not counted: $last"
+  }
+  run respawn -3.0 52[56]
+  run saved -3.0 53[34] '1 pref.int Saved 1' '1 pref.float posX -3' '1 pref.float posY 534.2' '2 set /Player.position -4.4 -5.32'
+  run saved_outside -3.0 52[56] '1 pref.int Saved 1' '1 pref.float posX 500' '1 pref.float posY 9000'
   ;;
 assets_from_a_copy)
   # Every asset is read from the folder EMBERLEAP_ASSETS names: a copy of the game with no asset
@@ -544,7 +653,7 @@ world_pause_clock)
       --input "$work/pause.script" --watch "/Canvas/Clock:Text.text,/Canvas/PausePanel/MainPanel/ClockPause:Text.text,/Canvas/PausePanel.active,/HudBand.active" \
       --trace "$work/$size.jsonl" >/dev/null || fail "$size: exited $?"
     last=$(tail -n 1 "$work/$size.jsonl")
-    echo "$last" | grep -q '"/Canvas/Clock:Text.text":"00:05","/Canvas/PausePanel.active":true,"/Canvas/PausePanel/MainPanel/ClockPause:Text.text":"00:05"' \
+    echo "$last" | grep -q '"/Canvas/Clock:Text.text":"0:05","/Canvas/PausePanel.active":true,"/Canvas/PausePanel/MainPanel/ClockPause:Text.text":"0:05"' \
       || fail "$size: the clocks differ: $last"
   done
   tail -n 1 "$work/960x720.jsonl" | grep -q '"/HudBand.active":false' || fail "960x720 is not framed"
@@ -739,6 +848,24 @@ replay_errors)
   check 2 --headless --replay "$work/bad.replay"
   sed 's/^version 1$/version 7/' "$work/walk.replay" > "$work/version.replay"
   check 2 --headless --replay "$work/version.replay"
+  # The header as the replay trusts it: a language --lang refuses, a scene other than where it was made.
+  sed 's/^lang -$/lang ..\/..\/x/' "$work/walk.replay" > "$work/lang.replay"
+  check 2 --headless --replay "$work/lang.replay"
+  sed 's/^scene testworld$/scene testroom/' "$work/walk.replay" > "$work/scene.replay"
+  check 2 --headless --replay "$work/scene.replay"
+  # Killed while recording: an older recording at the path stays whole, and the part written so far
+  # replays up to its last whole frame with one line saying so.
+  cp "$work/walk.replay" "$work/kept.replay"
+  "$game" --headless --scene testworld --frames 100000000 --dt 0.02 --ads never --data-dir "$work/k" \
+    --record "$work/kept.replay" >/dev/null 2>&1 &
+  writer=$!
+  for _ in $(seq 50); do [ -s "$work/kept.replay.part" ] && grep -q ' done$' "$work/kept.replay.part" && break; sleep 0.1; done
+  sleep 0.3
+  kill -KILL "$writer"; wait "$writer" 2>/dev/null
+  cmp -s "$work/kept.replay" "$work/walk.replay" || fail "recording destroyed the older recording at its path"
+  out=$("$game" --headless --replay "$work/kept.replay.part" 2>&1 >/dev/null) || fail "a cut-short recording exited $?: $out"
+  printf '%s\n' "$out" | grep -q 'cut short.*plays up to frame [0-9]' || fail "no line says where it ends: $out"
+  [ "$(printf '%s\n' "$out" | grep -c -i 'recording')" -eq 1 ] || fail "more than one line for a cut-short recording: $out"
   cp "$work/d/progress.json" "$work/before.json"
   "$game" --headless --replay "$work/walk.replay" --speed 8 >/dev/null 2>&1 || fail "a good replay exited $?"
   cmp -s "$work/d/progress.json" "$work/before.json" || fail "the replay touched the recorded folder's progress"

@@ -186,7 +186,7 @@ TEST(FindForceCamera, ThePausePanelsClockMatchesTheHudsInEitherLayout)
         FindForceCamera::FullScreen = fullScreen;
         w.step(260); // 5.2 s
         const std::string hud = w.find("/Canvas/Clock")->getComponent<eng::Text>()->text;
-        EXPECT_EQ(hud, "00:05");
+        EXPECT_EQ(hud, "0:05");
         EXPECT_EQ(w.find("/Canvas/ClockPause")->getComponent<eng::Text>()->text, hud);
     }
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using test::Arena;
@@ -24,6 +26,26 @@ TEST(Contacts, TenBossBulletsFarApartKillOnce)
     EXPECT_EQ(a.w.scene().time().timeScale(), 1) << "a boss-bullet death does not stop time";
     a.hit("BossBullet");
     EXPECT_EQ(a.level->deaths, 1) << "a death while dead is ignored";
+}
+
+TEST(Contacts, ADeadHeroTakesNoFurtherLossKnockBackOrHit)
+{
+    // Every tag that hurts, throws or bounces the living hero, long after the immunity ran out.
+    for (const char* tag : {"BossBullet", "Shield", "Laser", "Bullet", "SniperBullet", "OrCat", "Enemy"}) {
+        SCOPED_TRACE(tag);
+        Arena a;
+        a.move->PlayerHP = 1;
+        a.hit("BossBullet");
+        ASSERT_TRUE(a.move->isDead());
+        a.w.step(200); // 4 s: the hit protection is over, the hit reaction long cleared
+        ASSERT_FALSE(a.move->isHitted);
+        a.hit(tag);
+        EXPECT_EQ(a.move->PlayerHP, 0) << "no loss below 0";
+        EXPECT_FALSE(a.move->isHitted) << "no hit reaction (its sound neither)";
+        EXPECT_FALSE(a.move->Attack) << "no stomp";
+        EXPECT_LT(std::abs(a.velocity().y), 1.0f) << "no knock-back or throw";
+        EXPECT_EQ(a.level->deaths, 1);
+    }
 }
 
 TEST(Contacts, TwoBossBulletsWithinTheImmunityCostOnePointAndBothKnockBack)
