@@ -604,6 +604,46 @@ world_sniper)
   grep -q "\"$sheep.active\":true" "$work/restart.jsonl" && fail "the sheep came back after a restart"
   tail -n 1 "$work/restart.jsonl" | grep -q '"/Player.position":\[-1.6[0-9]*,465' || fail "the hero is not in room 33: $(tail -n 1 "$work/restart.jsonl")"
   ;;
+world_clouds)
+  # Room 6's clouds drift right, wait behind the right border and come back from behind the left one;
+  # they stand still while their room is switched off and go on from there. Room 1's mist band slides
+  # and jumps back by one pattern period, its ends behind the borders.
+  cloud=/World/Room6/Platforms/Clouds_Village/Puff1 mist=/World/Room1/Platforms/Mist_Forest/Band
+  "$game" --headless --scene world --frames 1800 --dt 0.02 --ads never --data-dir "$work/d" \
+    --input "$src/tests/scenarios/world_clouds.script" \
+    --watch "$cloud.position,$cloud:Clouds.waitTime,$cloud.active,$mist.position,/World/Room1/Platforms.active" \
+    --trace "$work/t.jsonl" >/dev/null || fail "exited $?"
+  python3 - "$work/t.jsonl" "$cloud" "$mist" <<'PY' || fail "see above"
+import json, sys
+rows = [json.loads(l) for l in open(sys.argv[1])]
+cloud, mist = sys.argv[2], sys.argv[3]
+x = [r[cloud + ".position"][0] for r in rows]
+y = [r[cloud + ".position"][1] for r in rows]
+wait = [r[cloud + ":Clouds.waitTime"] for r in rows]
+def bad(why):
+    print(why)
+    sys.exit(1)
+if not x[299] - x[10] > 1.5:
+    bad(f"the cloud did not drift: x {x[10]:.2f} at frame 11, {x[299]:.2f} at frame 300")
+if max(x[305:599]) - min(x[305:599]) > 1e-4:
+    bad(f"the cloud moved while its room was off: x {min(x[305:599]):.3f}..{max(x[305:599]):.3f}")
+back = next((i for i in range(606, len(x)) if x[i] < x[i - 1] - 20), None)  # the jump back
+if back is None or x[back] > -14:
+    bad(f"the cloud never came back from behind the left border (x ends at {x[-1]:.2f})")
+stay = 0
+while stay < back and x[back - 1 - stay] > 14.349:
+    stay += 1
+if stay < 350 or max(wait[back - stay:back]) - min(wait[back - stay:back]) < 6:  # its 8 s wait
+    bad(f"the cloud waited {stay} frames behind the right border before coming back")
+if not (x[-1] > x[back] + 0.5 and max(y) - min(y) < 1e-4):
+    bad(f"the cloud did not drift on level after coming back: x {x[back]:.2f} -> {x[-1]:.2f}, y {min(y)}..{max(y)}")
+on = [r for r in rows if r["/World/Room1/Platforms.active"]]
+mx = [r[mist + ".position"][0] for r in on]
+jumps = sum(1 for a, b in zip(mx, mx[1:]) if b < a - 0.5)
+if jumps < 2 or min(mx) < -12.01 or max(mx) > -10.99:
+    bad(f"the mist band: {jumps} jumps back, x {min(mx):.3f}..{max(mx):.3f}")
+PY
+  ;;
 world_ravens_ghost)
   # The forest's ravens take off as the hero lands by them and are gone 3 s later; room 23's ghost
   # drifts, fading out (and harmless) at each target and showing again.
