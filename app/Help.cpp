@@ -51,7 +51,8 @@ usage: emberleap [options]
   --bench                  print per-frame CPU time of each frame phase at exit
   --debug-panel            show the developers' panel (moves the hero by steps; always on in
                            debug builds)
-  --record FILE            write the run's input to FILE, to be played back with --replay
+  --record FILE            write the run's input to FILE (FILE.part until the run ends), to be
+                           played back with --replay
   --replay FILE            play a recorded run back (its scene, seed, screen, language, adverts and
                            progress; the player's own progress is never touched)
   --speed X                speed of the replay, 0.25 to 8 (default 1)

@@ -3,6 +3,7 @@
 #include "app/AppSetup.h"
 #include "app/Help.h"
 #include "engine/core/Log.h"
+#include "engine/core/QuitSignal.h"
 #include "engine/platform/Paths.h"
 #include "engine/runtime/Bench.h"
 #include "engine/runtime/CommandLine.h"
@@ -196,10 +197,13 @@ int main(int argc, char** argv)
     engine.scenes().setWaitForReads(!frontend || opts->dt > 0 || replaying || recorder.recording());
     if (frontend && replaying)
         frontend->setInputEnabled(false);
-    if (!engine.scenes().loadNow(sceneName, error)) {
+    if (!engine.scenes().loadNow(sceneName, error) && !eng::quitSignalled()) {
         std::fprintf(stderr, "emberleap: %s\n", error.c_str());
         return kExitBadAsset;
     }
+    // A quit signal during the load ends the run here, saving what any quit saves.
+    if (eng::quitSignalled())
+        opts->frames = 0;
     engine.scene().stats().enabled = opts->bench;
     if (opts->bench && opts->frames > 0)
         engine.scene().stats().frames.reserve(size_t(opts->frames));

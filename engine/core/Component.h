@@ -79,6 +79,7 @@ private:
     bool listedLive_ = false; // in the scene's list of live components
     bool frameCalls_ = true;  // see setFrameCalls
     uint64_t order_ = 0;      // registration order: the order of every per-frame call
+    size_t sceneSlot_ = 0;    // its place in the scene's list of components (kept at compaction)
 };
 
 } // namespace eng

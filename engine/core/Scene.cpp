@@ -97,6 +97,7 @@ void Scene::registerComponent(Component* c)
 {
     c->object_->scene_ = this;
     c->order_ = ++nextOrder_;
+    c->sceneSlot_ = components_.size();
     components_.push_back(c);
 }
 
@@ -171,10 +172,11 @@ void Scene::runDisable(const std::vector<Object*>& objects)
 
 std::unique_ptr<Object> Scene::detachFromOwner(Object* o)
 {
+    // From the back: a scene is cleared and unloaded last object first, which keeps that linear.
     auto& list = o->parent_ ? o->parent_->children_ : roots_;
-    auto it = std::find_if(list.begin(), list.end(), [o](const auto& p) { return p.get() == o; });
+    auto it = std::find_if(list.rbegin(), list.rend(), [o](const auto& p) { return p.get() == o; });
     std::unique_ptr<Object> self = std::move(*it);
-    list.erase(it);
+    list.erase(std::next(it).base());
     return self;
 }
 
@@ -216,9 +218,8 @@ void Scene::destroyComponentNow(Component* c)
         c->onDestroy();
     c->destroyed_ = true;
     refreshLive(c);
-    auto it = std::find(components_.begin(), components_.end(), c);
-    if (it != components_.end())
-        *it = nullptr;
+    if (c->sceneSlot_ < components_.size() && components_[c->sceneSlot_] == c)
+        components_[c->sceneSlot_] = nullptr;
     componentsDirty_ = true;
     std::erase(pendingStart_, c);
     std::replace(starting_.begin(), starting_.end(), c, static_cast<Component*>(nullptr));
@@ -295,6 +296,8 @@ void Scene::compactComponents()
     if (!componentsDirty_)
         return;
     std::erase(components_, nullptr);
+    for (size_t i = 0; i < components_.size(); ++i)
+        components_[i]->sceneSlot_ = i;
     componentsDirty_ = false;
 }
 
@@ -497,6 +500,11 @@ void Scene::unloadNonPersistent()
     for (auto& r : roots_)
         if (!r->persistent_ && r->attached_)
             doomed.push_back(r.get());
+    // The doomed roots go last in the list, the first to go at its very end, so that each is taken
+    // off the end (a scene of many objects unloads in linear time); they still go in scene order.
+    std::stable_partition(roots_.begin(), roots_.end(),
+                          [](const std::unique_ptr<Object>& r) { return r->persistent_ || !r->attached_; });
+    std::reverse(roots_.end() - long(doomed.size()), roots_.end());
     for (Object* o : doomed)
         destroyNow(o);
     delayed_.clear();

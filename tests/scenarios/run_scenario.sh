@@ -910,6 +910,25 @@ replay_errors)
   "$game" --headless --replay "$work/walk.replay" --speed 8 >/dev/null 2>&1 || fail "a good replay exited $?"
   cmp -s "$work/d/progress.json" "$work/before.json" || fail "the replay touched the recorded folder's progress"
   ;;
+big_scenes)
+  # A scene past a million objects is refused in one line (status 3), and a quit signal during a long
+  # load ends the run at once with status 0, the progress saved as at any quit.
+  python3 -c "import sys; sys.stdout.write('{\"version\":1,\"objects\":[' + '{},' * 1000000 + '{}]}')" > "$work/big.json"
+  out=$("$game" --headless --frames 1 --data-dir "$work/d" --scene "$work/big.json" 2>&1); got=$?
+  [ "$got" -eq 3 ] || fail "a scene of 1000001 objects exited $got: $out"
+  [ "$(printf '%s\n' "$out" | grep -c .)" -eq 1 ] && printf '%s\n' "$out" | grep -q 'more than 1000000 objects' ||
+    fail "expected one line about the size: $out"
+  mkdir -p "$work/q"
+  printf '{"version": 1, "ints": {"Fail": 5}, "floats": {}}\n' > "$work/q/progress.json"
+  "$game" --headless --data-dir "$work/q" --scene "$work/big.json" >"$work/quit.log" 2>&1 &
+  pid=$!
+  sleep 0.8 # past the start (the signal handler is set), well before the load's end
+  kill -TERM "$pid"
+  wait "$pid"; got=$?
+  [ "$got" -eq 0 ] || fail "a quit during the load exited $got: $(cat "$work/quit.log")"
+  ! grep -q 'more than 1000000 objects' "$work/quit.log" || fail "the load ran to its end despite the signal"
+  grep -q '"Fail": 5' "$work/q/progress.json" || fail "the progress was lost: $(cat "$work/q/progress.json")"
+  ;;
 *) fail "unknown scenario" ;;
 esac
 echo "scenario $name: ok"
