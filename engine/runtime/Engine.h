@@ -62,9 +62,9 @@ public:
     // gave none.
     void setWindow(int width, int height, bool fullscreen);
 
-    // One frame of `realSeconds`: axes advance, then frame steps 2 to 9; progress is flushed when it
-    // changed. Settings too, but at most every kSettingsFlushInterval of real time while they keep
-    // changing (a dragged volume slider changes them every frame), and always at an app pause or close.
+    // One frame of `realSeconds`: axes advance, then FramePhase::Time to FramePhase::EndOfFrame; progress is
+    // flushed when it changed. Settings too, but at most every kSettingsFlushInterval of real time while they
+    // keep changing (a dragged volume slider changes them every frame), and always at an app pause or close.
     void frame(float realSeconds);
     static constexpr float kSettingsFlushInterval = 0.5f;
     // The app went to the background (true) or came back (false): components hear it, progress is stored.
