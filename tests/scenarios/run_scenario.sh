@@ -17,6 +17,11 @@ determinism)
   [ "$(wc -l < "$work/t1.jsonl")" -eq 300 ] || fail "expected 300 trace lines"
   cmp -s "$work/t1.jsonl" "$work/t2.jsonl" || fail "traces differ"
   grep -q '"pref.int.DemoTicks":13' "$work/t1.jsonl" || fail "the ticker did not reach 13 ticks"
+  # And identical to the trace of every earlier build: a change here is a change to the simulation
+  # (physics, time, routines, the random stream or the trace format); if it is meant, put the new hash.
+  golden=02da066799b05736dfc321c56c18831a8d1e89aac5b98be16474a188077239c7
+  got=$(sha256sum < "$work/t1.jsonl" | cut -d' ' -f1)
+  [ "$got" = "$golden" ] || fail "the trace's SHA-256 is $got, not the golden $golden"
   ;;
 command_line_errors)
   check() { # expected status, then arguments
