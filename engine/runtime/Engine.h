@@ -19,9 +19,10 @@
 namespace eng {
 
 struct EngineConfig {
-    std::filesystem::path assetDir; // the built asset folder
-    std::filesystem::path dataDir;  // where progress is kept; empty: in memory only
-    std::string language;           // empty: the device language
+    std::filesystem::path assetDir;    // the built asset folder
+    std::filesystem::path dataDir;     // where progress is kept; empty: in memory only
+    std::filesystem::path settingsDir; // where settings are kept; empty: in dataDir
+    std::string language;              // empty: the device language
     uint64_t seed = 1;
     bool headless = true;
     bool mute = false;         // run silent on purpose

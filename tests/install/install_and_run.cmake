@@ -13,7 +13,8 @@ endif()
 foreach(f bin/emberleap share/emberleap/assets/settings/build.json share/emberleap/assets/sprites/atlas.png
           share/emberleap/assets/icon.png share/applications/emberleap.desktop
           share/icons/hicolor/16x16/apps/emberleap.png share/icons/hicolor/256x256/apps/emberleap.png
-          share/man/man6/emberleap.6 share/doc/emberleap/LICENSE share/doc/emberleap/README.md)
+          share/man/man6/emberleap.6 share/doc/emberleap/LICENSE share/doc/emberleap/README.md
+          share/doc/emberleap/THIRD-PARTY.txt share/metainfo/org.example.emberleap.metainfo.xml)
   if(NOT EXISTS ${PREFIX}/${f})
     message(FATAL_ERROR "the install lacks ${f}")
   endif()
@@ -65,6 +66,15 @@ if(DESKTOP_FILE_VALIDATE)
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(NOT rc EQUAL 0 OR NOT out STREQUAL "")
     message(FATAL_ERROR "desktop-file-validate: ${out}")
+  endif()
+endif()
+find_program(APPSTREAMCLI appstreamcli)
+if(APPSTREAMCLI)
+  execute_process(COMMAND ${APPSTREAMCLI} validate --no-net --pedantic
+                          ${PREFIX}/share/metainfo/org.example.emberleap.metainfo.xml
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "appstreamcli validate: ${out}")
   endif()
 endif()
 file(REMOVE_RECURSE ${WORK})

@@ -39,7 +39,8 @@ command_line_errors)
   check 3 --headless --frames 1 --data-dir "$work/d" --scene /nonexistent.json
   printf '{"version":1,"objects":[{"name":"A","components":[{"type":"Nope"}]}]}' > "$work/bad.json"
   check 3 --headless --frames 1 --data-dir "$work/d" --scene "$work/bad.json"
-  "$game" --help | grep -q -- '--watch' || fail "--help does not document --watch"
+  "$game" --help > "$work/help.txt" || fail "--help exited $?"
+  grep -q -- '--watch' "$work/help.txt" || fail "--help does not document --watch"
   "$game" --version | grep -qx 'emberleap [0-9][0-9.]*' || fail "--version: $("$game" --version 2>&1)"
   # Refused before anything runs: an empty --data-dir would be the player's real folder.
   check 2 --headless --frames 1 --data-dir ""
