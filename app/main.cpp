@@ -122,6 +122,10 @@ int main(int argc, char** argv)
     config.assetDir = eng::assetDir(EMBERLEAP_INSTALLED_ASSETS);
     config.dataDir =
         opts->dataDir.empty() ? eng::defaultDataDir(app::kAppName) : std::filesystem::path(opts->dataDir);
+    // --data-dir keeps both files together; else the settings live in the user's configuration folder.
+    if (opts->dataDir.empty())
+        config.settingsDir = eng::defaultSettingsDir(app::kAppName, config.dataDir,
+                                                     std::string(eng::SettingsStore::kFileName));
     config.language = opts->lang;
     config.seed = opts->seed;
     config.headless = opts->headless;

@@ -1,5 +1,5 @@
 #pragma once
-// Base of every component. The scene calls the hooks in the frame order of the engine contract:
+// Base of every component. The scene calls the hooks in the order of the frame's phases (FramePhase):
 // onCreate (once, when its object is first active), onEnable/onDisable, onStart (before its first
 // physics step and its first frame), physicsUpdate (every physics step), update, lateUpdate,
 // onDestroy; contact hooks after each physics step, only while switched on and started; onAppPause

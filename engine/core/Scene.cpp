@@ -14,14 +14,14 @@ constexpr int kMaxStepsPerFrame = 400;
 
 using Clock = std::chrono::steady_clock;
 
-// Milliseconds of each frame step: mark(phase) closes the phase that ran since the last mark.
+// Milliseconds of each timed phase: mark(phase) closes the phase that ran since the last mark.
 class PhaseTimer {
 public:
     explicit PhaseTimer(std::array<float, FrameStats::Count>& ms) : ms_(ms) {}
-    void mark(FrameStats::Phase phase)
+    void mark(FramePhase phase)
     {
         const Clock::time_point now = Clock::now();
-        ms_[size_t(phase)] = std::chrono::duration<float, std::milli>(now - last_).count();
+        ms_[FrameStats::slot(phase)] = std::chrono::duration<float, std::milli>(now - last_).count();
         last_ = now;
     }
 
@@ -30,13 +30,6 @@ private:
     Clock::time_point last_ = Clock::now();
 };
 } // namespace
-
-const char* FrameStats::phaseName(int phase)
-{
-    static const char* names[] = {"start",   "physics", "update",       "routines",
-                                  "animate", "late",    "end-of-frame", "draw"};
-    return phase >= 0 && phase < Count ? names[phase] : "?";
-}
 
 Scene::Scene(Input& input, ProgressStore& prefs, AssetDatabase& assets, TypeRegistry& types)
     : input_(input), prefs_(prefs), assets_(assets), types_(types)
@@ -429,14 +422,14 @@ void Scene::runFrame(float realSeconds)
     std::array<float, FrameStats::Count> ms{};
     PhaseTimer timer(ms);
 
-    // 2. Time.
+    // FramePhase::Time.
     time_.beginFrame(realSeconds);
 
-    // 3. onStart for components that have not started, before their first physics step.
+    // FramePhase::Start: onStart for components that have not started, before their first physics step.
     startPending();
-    timer.mark(FrameStats::Start);
+    timer.mark(FramePhase::Start);
 
-    // 4. Physics steps.
+    // FramePhase::Physics.
     if (time_.timeScale() > 0) {
         physicsAccumulator_ += time_.deltaTime();
         int steps = 0;
@@ -456,33 +449,33 @@ void Scene::runFrame(float realSeconds)
         if (steps == kMaxStepsPerFrame && physicsAccumulator_ > time_.fixedDeltaTime())
             physicsAccumulator_ = 0;
     }
-    timer.mark(FrameStats::Physics);
+    timer.mark(FramePhase::Physics);
 
-    // 5. update.
+    // FramePhase::Update.
     forEachLive(live_[1], [](Component& c) { c.update(); });
-    timer.mark(FrameStats::Update);
+    timer.mark(FramePhase::Update);
 
-    // 6. Routines.
+    // FramePhase::Routines.
     routines_.resumeDue();
-    timer.mark(FrameStats::Routines);
+    timer.mark(FramePhase::Routines);
 
-    // 7. Animators and particles.
+    // FramePhase::Animate.
     for (auto& s : systems_)
         s->animate(time_.deltaTime());
-    timer.mark(FrameStats::Animate);
+    timer.mark(FramePhase::Animate);
 
-    // 8. lateUpdate.
+    // FramePhase::Late.
     forEachLive(live_[2], [](Component& c) { c.lateUpdate(); });
-    timer.mark(FrameStats::Late);
+    timer.mark(FramePhase::Late);
 
-    // 9. End of frame.
+    // FramePhase::EndOfFrame.
     processDestroyQueue();
     compactComponents();
     for (auto& s : systems_)
         s->endOfFrame();
     if (onEndOfFrame)
         onEndOfFrame();
-    timer.mark(FrameStats::EndOfFrame);
+    timer.mark(FramePhase::EndOfFrame);
     if (stats_.enabled)
         stats_.frames.push_back(ms);
 }

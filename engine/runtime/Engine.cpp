@@ -55,7 +55,7 @@ bool Engine::init(const TypeRegistration& gameTypes, std::string& error)
         Log::warning(buildError);
     if (!config_.dataDir.empty()) {
         prefs_.open(config_.dataDir);
-        settings_.open(config_.dataDir);
+        settings_.open(config_.settingsDir.empty() ? config_.dataDir : config_.settingsDir);
     }
     if (config_.catchQuitSignals) {
         std::signal(SIGINT, onQuitSignal);

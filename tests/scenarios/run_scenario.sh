@@ -17,6 +17,11 @@ determinism)
   [ "$(wc -l < "$work/t1.jsonl")" -eq 300 ] || fail "expected 300 trace lines"
   cmp -s "$work/t1.jsonl" "$work/t2.jsonl" || fail "traces differ"
   grep -q '"pref.int.DemoTicks":13' "$work/t1.jsonl" || fail "the ticker did not reach 13 ticks"
+  # And identical to the trace of every earlier build: a change here is a change to the simulation
+  # (physics, time, routines, the random stream or the trace format); if it is meant, put the new hash.
+  golden=02da066799b05736dfc321c56c18831a8d1e89aac5b98be16474a188077239c7
+  got=$(sha256sum < "$work/t1.jsonl" | cut -d' ' -f1)
+  [ "$got" = "$golden" ] || fail "the trace's SHA-256 is $got, not the golden $golden"
   ;;
 command_line_errors)
   check() { # expected status, then arguments
@@ -34,7 +39,8 @@ command_line_errors)
   check 3 --headless --frames 1 --data-dir "$work/d" --scene /nonexistent.json
   printf '{"version":1,"objects":[{"name":"A","components":[{"type":"Nope"}]}]}' > "$work/bad.json"
   check 3 --headless --frames 1 --data-dir "$work/d" --scene "$work/bad.json"
-  "$game" --help | grep -q -- '--watch' || fail "--help does not document --watch"
+  "$game" --help > "$work/help.txt" || fail "--help exited $?"
+  grep -q -- '--watch' "$work/help.txt" || fail "--help does not document --watch"
   "$game" --version | grep -qx 'emberleap [0-9][0-9.]*' || fail "--version: $("$game" --version 2>&1)"
   # Refused before anything runs: an empty --data-dir would be the player's real folder.
   check 2 --headless --frames 1 --data-dir ""
