@@ -62,6 +62,8 @@ private:
     };
     bool bindController();
     void step(float dt);
+    // Warns once for each state behaviour that names no registered component type.
+    void checkBehaviours();
     int param(std::string_view name, AnimParamType type);
     void restoreDefaults();
     bool enterState(int index);

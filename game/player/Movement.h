@@ -194,7 +194,8 @@ private:
     void hitReaction();
     // `stopTime`: a death also stops game time (lasers).
     void hitPointLoss(bool stopTime);
-    void knockBack(float push);
+    // `from`: the contact of what hit; the push points away from its centre.
+    void knockBack(float push, const eng::Contact& from);
 
     eng::Ref<Collision> coll;
     eng::Ref<AnimationScript> anim;

@@ -39,6 +39,11 @@ command_line_errors)
   # Refused before anything runs: an empty --data-dir would be the player's real folder.
   check 2 --headless --frames 1 --data-dir ""
   check 2 --headless --frames 1 --lang ../../x
+  # A build index beyond any integer, and an empty value where a file, scene or list is expected.
+  check 2 --headless --frames 1 --data-dir "$work/d" --scene 99999999999999999999999
+  for option in --scene --input --watch --trace --screenshot --audio-out --record --replay; do
+    check 2 --headless --frames 1 --data-dir "$work/d" "$option" ""
+  done
   ln -s loop2 "$work/loop1" && ln -s loop1 "$work/loop2"
   check 2 --headless --frames 1 --data-dir "$work/loop1/data"
   # Only regular files are scripts.
@@ -112,15 +117,19 @@ world_top)
   ;;
 world_lair_fight)
   # All six crystals, the block slides in under the pedestal, and at frame 450 the hero stands at the
-  # lair's entrance; from there the scripted fight (its frames count from the arrival) ends with
-  # the keeper beaten, achievement 9 and the final statistics after the power-up crystal.
+  # lair's entrance; from there the scripted fight (inputs only; its frames count from the arrival)
+  # ends with the keeper beaten 60 to 150 s after the entry with hit points to spare, achievement 9
+  # and the final statistics after the power-up crystal. Prints the time to the kill and the hit
+  # points left.
   arrival=450
+  grep -v '^#' "$src/tests/scenarios/world_lair_fight.script" | awk 'NF && $1 > 0 && $2 == "set" { bad = 1 } END { exit bad }' ||
+    fail "the fight puts the hero somewhere after its start: inputs only"
   { sed -n '1,/set \/Player.position -3 534.2/p' "$src/tests/scenarios/world_top_six_crystals.script"
     grep -v '^#' "$src/tests/scenarios/world_lair_fight.script" | awk -v at=$arrival 'NF { $1 = $1 + at; print }'
   } > "$work/fight.script"
   lair=/BossBlock/Room39/Platforms
-  "$game" --headless --scene world --frames 4700 --dt 0.02 --ads never --data-dir "$work/d" --input "$work/fight.script" \
-    --watch "/BossBlock.position,$lair/CatBoss:CatHeroScript.dead,$lair/BossRoomV2/Arena/PowerUpCrystal.active,/Canvas/FinalStats.active,pref.int.Achievement9" \
+  "$game" --headless --scene world --frames 4900 --dt 0.02 --ads never --data-dir "$work/d" --input "$work/fight.script" \
+    --watch "/BossBlock.position,$lair/CatBoss:CatHeroScript.dead,$lair/BossRoomV2/Arena/PowerUpCrystal.active,/Canvas/FinalStats.active,pref.int.Achievement9,/Player:Movement.PlayerHP" \
     --trace "$work/t.jsonl" || fail "exited $?"
   last=$(tail -n 1 "$work/t.jsonl")
   echo "$last" | grep -q '"/BossBlock.position":\[0.0,' || fail "the block is not in place: $last"
@@ -130,6 +139,53 @@ world_lair_fight)
   crystal=$(grep -n 'PowerUpCrystal.active":true' "$work/t.jsonl" | head -n 1 | cut -d: -f1)
   stats=$(grep -n '"/Canvas/FinalStats.active":true' "$work/t.jsonl" | head -n 1 | cut -d: -f1)
   [ -n "$crystal" ] && [ "$crystal" -lt "$stats" ] || fail "the statistics came before the power-up crystal (frames $crystal, $stats)"
+  kill=$(grep -n 'CatHeroScript.dead":true' "$work/t.jsonl" | head -n 1 | cut -d: -f1)
+  hp=$(sed -n "${kill}p" "$work/t.jsonl" | sed 's/.*"\/Player:Movement.PlayerHP":\([0-9-]*\).*/\1/')
+  secs=$(awk -v k="$kill" -v a="$arrival" 'BEGIN { printf "%.1f", (k - a) * 0.02 }')
+  echo "world_lair_fight: the keeper falls $secs s after the entry (frame $kill), the hero has $hp of 10 hit points left"
+  awk -v s="$secs" 'BEGIN { exit !(s >= 60 && s <= 150) }' || fail "the fight took $secs s, not 60 to 150"
+  [ "$hp" -ge 5 ] || fail "the hero won with only $hp hit points"
+  ;;
+world_lair_idle_death)
+  # A hero that steps into the lair and then stands idle dies within three of the keeper's cycles
+  # (before its third rest ends); the death screen follows, and Try again brings back the respawn
+  # with the crystals kept and the block back at its waiting place. Prints where each hit landed.
+  cat=/BossBlock/Room39/Platforms/CatBoss
+  { sed -n '1,/set \/Player.position -3 534.2/p' "$src/tests/scenarios/world_top_six_crystals.script"
+    printf '450 set /Player.position -2.75 552.9\n460 hold Right\n500 release Right\n'
+    printf '7900 press /Canvas/DeadStats/TryAgainButton\n7901 unpress /Canvas/DeadStats/TryAgainButton\n'; } > "$work/idle.script"
+  "$game" --headless --scene world --frames 8200 --dt 0.02 --ads never --data-dir "$work/d" --input "$work/idle.script" \
+    --watch "/Player.position,/Player:Movement.PlayerHP,$cat:CatHeroScript.rest,/Canvas/DeadStats.active,/BossBlock.position,pref.int.Crystal_1,pref.int.Crystal_6" \
+    --trace "$work/t.jsonl" >/dev/null || fail "exited $?"
+  python3 - "$work/t.jsonl" "$cat" <<'PY' || fail "the idle hero's death did not go as it should"
+import json, sys
+rows = [json.loads(line) for line in open(sys.argv[1])]
+cat = sys.argv[2]
+hp = [r["/Player:Movement.PlayerHP"] for r in rows]
+rest = [r.get(cat + ":CatHeroScript.rest") for r in rows]
+ends = [i for i in range(1, len(rows)) if rest[i - 1] and not rest[i]]
+death = next((i for i in range(450, len(rows)) if hp[i] <= 0), None)
+hits = [i for i in range(451, (death or len(rows) - 1) + 1) if hp[i] < hp[i - 1]]
+for i in hits:
+    x, y = rows[i]["/Player.position"][:2]
+    print(f"hit at frame {i + 1} ({(i + 1 - 450) * 0.02:.1f} s after the entry) at ({x:.2f}, {y:.2f}), {hp[i]} left")
+if death is None:
+    sys.exit("the idle hero never died")
+print(f"the idle hero dies {(death + 1 - 450) * 0.02:.1f} s after the entry; rests end at frames {[e + 1 for e in ends][:3]}")
+if len(ends) >= 3 and death > ends[2]:
+    sys.exit("it lived through three cycles")
+screen = next((i for i in range(death, len(rows)) if rows[i]["/Canvas/DeadStats.active"]), None)
+if screen is None or screen > 7899:
+    sys.exit("no death screen before Try again")
+last = rows[-1]
+x, y = last["/Player.position"][:2]
+if abs(x + 3.0) > 0.1 or abs(y - 526.0) > 0.1:
+    sys.exit(f"Try again put the hero at ({x:.2f}, {y:.2f}), not the respawn")
+if last["pref.int.Crystal_1"] != 1 or last["pref.int.Crystal_6"] != 1:
+    sys.exit("the crystals were lost")
+if abs(last["/BossBlock.position"][0] + 24.2) > 0.05:
+    sys.exit(f"the block is not back at its waiting place: {last['/BossBlock.position']}")
+PY
   ;;
 world_whole_game)
   # The whole game: the route solver climbs from the start with every crystal into the lair, and the
@@ -728,6 +784,24 @@ replay_errors)
   check 2 --headless --replay "$work/bad.replay"
   sed 's/^version 1$/version 7/' "$work/walk.replay" > "$work/version.replay"
   check 2 --headless --replay "$work/version.replay"
+  # The header as the replay trusts it: a language --lang refuses, a scene other than where it was made.
+  sed 's/^lang -$/lang ..\/..\/x/' "$work/walk.replay" > "$work/lang.replay"
+  check 2 --headless --replay "$work/lang.replay"
+  sed 's/^scene testworld$/scene testroom/' "$work/walk.replay" > "$work/scene.replay"
+  check 2 --headless --replay "$work/scene.replay"
+  # Killed while recording: an older recording at the path stays whole, and the part written so far
+  # replays up to its last whole frame with one line saying so.
+  cp "$work/walk.replay" "$work/kept.replay"
+  "$game" --headless --scene testworld --frames 100000000 --dt 0.02 --ads never --data-dir "$work/k" \
+    --record "$work/kept.replay" >/dev/null 2>&1 &
+  writer=$!
+  for _ in $(seq 50); do [ -s "$work/kept.replay.part" ] && grep -q ' done$' "$work/kept.replay.part" && break; sleep 0.1; done
+  sleep 0.3
+  kill -KILL "$writer"; wait "$writer" 2>/dev/null
+  cmp -s "$work/kept.replay" "$work/walk.replay" || fail "recording destroyed the older recording at its path"
+  out=$("$game" --headless --replay "$work/kept.replay.part" 2>&1 >/dev/null) || fail "a cut-short recording exited $?: $out"
+  printf '%s\n' "$out" | grep -q 'cut short.*plays up to frame [0-9]' || fail "no line says where it ends: $out"
+  [ "$(printf '%s\n' "$out" | grep -c -i 'recording')" -eq 1 ] || fail "more than one line for a cut-short recording: $out"
   cp "$work/d/progress.json" "$work/before.json"
   "$game" --headless --replay "$work/walk.replay" --speed 8 >/dev/null 2>&1 || fail "a good replay exited $?"
   cmp -s "$work/d/progress.json" "$work/before.json" || fail "the replay touched the recorded folder's progress"

@@ -317,6 +317,9 @@ def build_map(zones, rooms, prefabs):
     marker_objs.append(point("BossBlockStart", -2 * right, top + ROOM_H))
     marker_objs.append(point("BossBlockEnd", 0.0, top + ROOM_H))
     marker_objs.append(point("BossLair", 0.0, top + ROOM_H * 1.5))
+    # The shaft's right border goes on for those two room heights, so that no jump from the last room
+    # leaves the world before the block is in place (the waiting block's own wall closes the left).
+    marker_objs.append(point("ShaftWall", right - TILE / 2, top + ROOM_H, cls="shaft_wall"))
 
     def group(name, objs, lid):
         return {"draworder": "topdown", "id": lid, "name": name, "objects": objs, "opacity": 1,
@@ -472,6 +475,38 @@ def check_climb(rooms, show=(), prefabs=None):
     return top_room == len(rooms) - 1 and respawn in parent
 
 
+# Rows above the last room that stay walled at both borders: the block of the lair's two rooms (its
+# walls once in place; before, its waiting wall on the left and the shaft wall on the right).
+WALLED_ABOVE = 2 * ROWS
+
+
+def check_borders(rooms, prefabs):
+    """No jump from any standing place of any room leaves the world: every flight of every charge,
+    both ways, from every takeoff spot 0.1 apart ends inside the shaft. Prints each escape."""
+    sys.path.insert(0, str(Path(__file__).parent))
+    import route
+    from jumps import GROUPS, TILE as T, Grid, escapes
+    chars = with_prop_ledges(world_grid(rooms), rooms, prefabs or {})
+    solid = [[ch in SOLID for ch in row] for row in chars]
+    walled = solid + [[c in (0, COLS - 1) for c in range(COLS)] for _ in range(WALLED_ABOVE)]
+    grid = Grid(len(walled), COLS, walled, open_sides=True)
+    segs, _ = route.segments(Grid(len(chars), COLS, solid))
+    bad = 0
+    for seg in segs:
+        r = seg[0]
+        lo, hi = route.standing_range(grid, seg)
+        xs = [lo + i * route.SAMPLE for i in range(max(1, int((hi - lo) / route.SAMPLE) + 1))]
+        for name, _, vy, vx in GROUPS:
+            for d in (-1, 1):
+                out = [x for x in xs if escapes(grid, x, (r + 1) * T, vx * d, vy)]
+                if out:
+                    bad += 1
+                    print(f"  room {r // ROWS:2d} row {r % ROWS:2d}: a {name} jump {'right' if d > 0 else 'left'} "
+                          f"from x {out[0] + ORIGIN_X:.2f}..{out[-1] + ORIGIN_X:.2f} leaves the world")
+    print(f"borders: {len(segs)} standing places, {'no jump leaves the world' if not bad else f'{bad} escapes'}")
+    return bad == 0
+
+
 def map_text(tmj):
     """The map as JSON with one map row of a tile layer's cells to a line, so that diffs stay readable."""
     marker = "@@ROWS%d@@"
@@ -498,6 +533,7 @@ def main():
     ap.add_argument("--check", action="store_true", help="prove the climb with the jump model")
     ap.add_argument("--room", type=int, action="append", default=[], help="with --check: list the standing places of a room")
     ap.add_argument("--tiles", action="store_true", help="write the tile pictures for Tiled")
+    ap.add_argument("--borders", action="store_true", help="only check that no jump leaves the world (writes nothing)")
     args = ap.parse_args()
     zones, rooms = read_rooms(ROOMS_FILE)
     prefabs = read_prefabs(PREFABS_FILE)
@@ -507,6 +543,8 @@ def main():
             fail(f"{PREFABS_FILE.name}: marker {marker} is in no room of {ROOMS_FILE.name}")
         if not (ROOT / "assets/prefabs" / f"{prefab}.json").exists():
             fail(f"{PREFABS_FILE.name}: {marker}: no prefab assets/prefabs/{prefab}.json")
+    if args.borders:
+        sys.exit(0 if check_borders(rooms, prefabs) else "worldgen: a jump leaves the world")
     tmj = build_map(zones, rooms, prefabs)
     MAP_FILE.write_text(map_text(tmj), encoding="utf-8")
     update_doc(zones, rooms)
@@ -515,6 +553,8 @@ def main():
     print(f"wrote {MAP_FILE.relative_to(ROOT)}: {len(rooms)} rooms, {tmj['height']} rows")
     if args.check and not check_climb(rooms, args.room, prefabs):
         sys.exit("worldgen: the climb does not reach the top")
+    if args.check and not check_borders(rooms, prefabs):
+        sys.exit("worldgen: a jump leaves the world")
 
 
 if __name__ == "__main__":

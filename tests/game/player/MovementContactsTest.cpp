@@ -72,6 +72,28 @@ TEST(Contacts, OrdinaryBulletsKnockBackWithoutCost)
     EXPECT_NEAR(air.velocity().x, 40 * 8 * 0.02f, 0.01) << "in the air the push blends by 8 × the step";
 }
 
+TEST(Contacts, KnockBacksPushAwayFromWhatHit)
+{
+    struct Case {
+        const char* tag;
+        float heroY; // lasers hurt only on the ground
+        float push;
+    };
+    for (const Case& c :
+         {Case{"Bullet", 6, 40}, Case{"BossBullet", 6, 40}, Case{"Shield", 6, 40}, Case{"Laser", 0, 50}}) {
+        for (float side : {-1.0f, 1.0f}) {
+            SCOPED_TRACE(std::string(c.tag) + (side < 0 ? " from the left" : " from the right"));
+            Arena a("", {0, c.heroY});
+            a.hit(c.tag, 0.4f * side);
+            EXPECT_TRUE(a.move->isHitted);
+            EXPECT_LT(a.velocity().x * side, -1) << "pushed away from the hit, not into it";
+            if (c.heroY > 0) {
+                EXPECT_NEAR(a.velocity().x, -side * c.push * 8 * 0.02f, 0.01);
+            }
+        }
+    }
+}
+
 TEST(Contacts, LaserHurtsOnlyOnTheGroundAndItsDeathStopsTime)
 {
     Arena air("", {0, 6});

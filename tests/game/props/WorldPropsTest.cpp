@@ -7,9 +7,11 @@
 #include "engine/core/Time.h"
 #include "game/audio/SoundCatalogue.h"
 #include "game/player/HeroFixture.h"
+#include "game/props/DelayedBreak.h"
 #include "game/props/SwingAndShake.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -201,3 +203,54 @@ TEST(Tube, BurstsAtEachEntryUntilItIsGoneOneSecondAfterTheFirst)
 }
 
 } // namespace
+
+// A hero that lands on a delayed-break prop and stands still keeps one contact with it, whatever its
+// landing clip does, so the prop breaks its own time after the landing.
+TEST(DelayedBreakProps, AHeroStandingStillKeepsOneContactAndThePropBreaksOnTime)
+{
+    struct Case {
+        const char* prefab;
+        const char* piece; // the object with the collider, the animator and the component
+        float heroDx;      // where the hero drops onto it, from the prefab's origin
+        std::function<bool(eng::Object&)> heroOn;
+    };
+    const Case cases[] = {
+        {"robot_hand", "Hand", -0.3f,
+         [](eng::Object& o) { return o.getComponent<game::BreakRobotHand>()->OnHand; }},
+        {"branch_forest", "Branch", -0.4f,
+         [](eng::Object& o) { return o.getComponent<game::BrokenTreeTrigger>()->OnTree; }},
+        {"branch_ruins", "Branch", -0.4f,
+         [](eng::Object& o) { return o.getComponent<game::BrokenTreeTrigger>()->OnTree; }},
+        {"broken_lever_arm", "Arm", 0,
+         [](eng::Object& o) { return o.getComponent<game::BrokenLevelArm>()->OnArm; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefab);
+        Room r(placed("Prop", c.prefab, 5, 2), {-20, 0});
+        eng::Object* piece = r.w.find(std::string("/Prop/") + c.piece);
+        ASSERT_TRUE(piece);
+        auto* anim = piece->getComponent<eng::Animator>();
+        const eng::Vec3 top = piece->position();
+        r.hero()->setPosition(eng::Vec3(5 + c.heroDx, top.y + 0.8f, 0));
+        r.body->setVelocity({0, 0});
+        int landings = 0;
+        bool was = false;
+        double landedAt = -1, brokeAt = -1;
+        for (int frame = 0; frame < 200 && brokeAt < 0; ++frame) {
+            r.w.step(1);
+            const bool on = c.heroOn(*piece);
+            if (on && !was) {
+                ++landings;
+                if (landedAt < 0)
+                    landedAt = r.w.scene().time().time();
+            }
+            was = on;
+            if (anim->isInState("Break"))
+                brokeAt = r.w.scene().time().time();
+        }
+        EXPECT_EQ(landings, 1) << "the contact began again while the hero stood still";
+        ASSERT_GE(landedAt, 0) << "the hero never landed on it";
+        ASSERT_GE(brokeAt, 0) << "it never broke";
+        EXPECT_NEAR(brokeAt - landedAt, 2.2, 0.03);
+    }
+}
