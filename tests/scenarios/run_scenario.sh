@@ -187,6 +187,68 @@ if abs(last["/BossBlock.position"][0] + 24.2) > 0.05:
     sys.exit(f"the block is not back at its waiting place: {last['/BossBlock.position']}")
 PY
   ;;
+lair_closed)
+  # A full charge to the right from the lair's floor meets the lair's ceiling: the hero stays inside
+  # the lair's box, in the lair alone (--scene bossroom) and in the world with the block in place.
+  inside() { # trace, the lair's bottom y
+    python3 - "$1" "$2" <<'PY' || fail "$(basename "$1"): the hero left the lair"
+import json, sys
+bottom = float(sys.argv[2])
+for line in open(sys.argv[1]):
+    x, y = json.loads(line)["/Player.position"][:2]
+    if not (-11 < x < 11 and y < bottom + 14.3):
+        sys.exit(f"left the lair at ({x:.2f}, {y:.2f})")
+PY
+  }
+  printf '1 set /Player.position 3.5 1.9\n20 hold Right\n20 hold Jump\n' > "$work/lair.script"
+  "$game" --headless --scene bossroom --frames 300 --dt 0.02 --ads never --data-dir "$work/d1" --input "$work/lair.script" \
+    --watch /Player.position --trace "$work/bossroom.jsonl" || fail "bossroom exited $?"
+  inside "$work/bossroom.jsonl" 0
+  { cat "$src/tests/scenarios/world_top_six_crystals.script"
+    printf '450 set /Player.position 3.5 552.9\n470 hold Right\n470 hold Jump\n'; } > "$work/world.script"
+  "$game" --headless --scene world --frames 750 --dt 0.02 --ads never --data-dir "$work/d2" --input "$work/world.script" \
+    --watch /Player.position,/BossBlock.position --trace "$work/world.jsonl" || fail "world exited $?"
+  tail -n +460 "$work/world.jsonl" > "$work/world_lair.jsonl"
+  bottom=$(tail -n 1 "$work/world.jsonl" | python3 -c 'import json,sys; print(json.loads(sys.stdin.read())["/BossBlock.position"][1])')
+  inside "$work/world_lair.jsonl" "$bottom"
+  ;;
+lair_no_safe_corner)
+  # No standing place of the lair is safe: an idle hero put on each (the lair's floor, its only
+  # standing places, every 2 units) after the keeper wakes loses hit points within the calm cycle
+  # (to the end of the first rest) and again within the aggressive cycle after it (the crystals are
+  # broken during the first rest; the hero is put back when that rest ends). It has hit points
+  # enough to live through both. Prints where each idle hero was first hit in each cycle.
+  cat=/BossBlock/Room39/Platforms/CatBoss
+  for x in -10.55 -8.5 -6.5 -4.5 -2.5 -0.5 1.5 3.5 5.5 7.5 9.5 10.55; do
+    { printf '1 set /Player.position -2.75 1.9\n'
+      printf '760 set /Player.position %s 1.9\n760 set /Player:Movement.PlayerHP 1000\n' "$x"
+      printf '2700 set %s:CatHeroScript.Crystal1Disabled true\n2700 set %s:CatHeroScript.Crystal2Disabled true\n' "$cat" "$cat"
+      printf '2700 call %s:CatHeroScript.CheckCrystal1\n3089 set /Player.position %s 1.9\n' "$cat" "$x"; } > "$work/idle$x.script"
+    "$game" --headless --scene bossroom --frames 7000 --dt 0.02 --ads never --data-dir "$work/d$x" --input "$work/idle$x.script" \
+      --watch "/Player.position,/Player:Movement.PlayerHP,$cat:CatHeroScript.rest,$cat:CatHeroScript.aggressiveMode" \
+      --trace "$work/idle$x.jsonl" >/dev/null || fail "x $x: exited $?"
+    python3 - "$work/idle$x.jsonl" "$x" "$cat" <<'PY' || fail "x $x: an idle hero stood there unhurt through a cycle"
+import json, sys
+path, spot, cat = sys.argv[1], sys.argv[2], sys.argv[3]
+rows = [json.loads(line) for line in open(path)]
+rest = [r[cat + ":CatHeroScript.rest"] for r in rows]
+ends = [i for i in range(1, len(rows)) if rest[i - 1] and not rest[i]]
+if len(ends) < 2:
+    sys.exit(f"x {spot}: the keeper did not finish two cycles")
+ok = True
+for name, a, b in (("calm", 760, ends[0]), ("aggressive", ends[0], ends[1])):
+    hp = [r["/Player:Movement.PlayerHP"] for r in rows[a:b + 1]]
+    hits = [a + i for i in range(1, len(hp)) if hp[i] < hp[i - 1]]
+    if not hits:
+        print(f"x {spot}: no hit in the {name} cycle")
+        ok = False
+        continue
+    at = rows[hits[0] - 1]["/Player.position"]
+    print(f"x {spot:>6}: {name:10s} cycle {len(hits)} hits, the first at frame {hits[0] + 1} at ({at[0]:.2f}, {at[1]:.2f})")
+sys.exit(0 if ok else 1)
+PY
+  done
+  ;;
 world_whole_game)
   # The whole game: the route solver climbs from the start with every crystal into the lair, and the
   # scripted fight, shifted to the route's arrival frame, ends it in the final statistics.
@@ -539,6 +601,46 @@ world_sniper)
     --watch "$sheep.active,/Player.position" --trace "$work/restart.jsonl" >/dev/null || fail "restart: exited $?"
   grep -q "\"$sheep.active\":true" "$work/restart.jsonl" && fail "the sheep came back after a restart"
   tail -n 1 "$work/restart.jsonl" | grep -q '"/Player.position":\[-1.6[0-9]*,465' || fail "the hero is not in room 33: $(tail -n 1 "$work/restart.jsonl")"
+  ;;
+world_clouds)
+  # Room 6's clouds drift right, wait behind the right border and come back from behind the left one;
+  # they stand still while their room is switched off and go on from there. Room 1's mist band slides
+  # and jumps back by one pattern period, its ends behind the borders.
+  cloud=/World/Room6/Platforms/Clouds_Village/Puff1 mist=/World/Room1/Platforms/Mist_Forest/Band
+  "$game" --headless --scene world --frames 1800 --dt 0.02 --ads never --data-dir "$work/d" \
+    --input "$src/tests/scenarios/world_clouds.script" \
+    --watch "$cloud.position,$cloud:Clouds.waitTime,$cloud.active,$mist.position,/World/Room1/Platforms.active" \
+    --trace "$work/t.jsonl" >/dev/null || fail "exited $?"
+  python3 - "$work/t.jsonl" "$cloud" "$mist" <<'PY' || fail "see above"
+import json, sys
+rows = [json.loads(l) for l in open(sys.argv[1])]
+cloud, mist = sys.argv[2], sys.argv[3]
+x = [r[cloud + ".position"][0] for r in rows]
+y = [r[cloud + ".position"][1] for r in rows]
+wait = [r[cloud + ":Clouds.waitTime"] for r in rows]
+def bad(why):
+    print(why)
+    sys.exit(1)
+if not x[299] - x[10] > 1.5:
+    bad(f"the cloud did not drift: x {x[10]:.2f} at frame 11, {x[299]:.2f} at frame 300")
+if max(x[305:599]) - min(x[305:599]) > 1e-4:
+    bad(f"the cloud moved while its room was off: x {min(x[305:599]):.3f}..{max(x[305:599]):.3f}")
+back = next((i for i in range(606, len(x)) if x[i] < x[i - 1] - 20), None)  # the jump back
+if back is None or x[back] > -14:
+    bad(f"the cloud never came back from behind the left border (x ends at {x[-1]:.2f})")
+stay = 0
+while stay < back and x[back - 1 - stay] > 14.349:
+    stay += 1
+if stay < 350 or max(wait[back - stay:back]) - min(wait[back - stay:back]) < 6:  # its 8 s wait
+    bad(f"the cloud waited {stay} frames behind the right border before coming back")
+if not (x[-1] > x[back] + 0.5 and max(y) - min(y) < 1e-4):
+    bad(f"the cloud did not drift on level after coming back: x {x[back]:.2f} -> {x[-1]:.2f}, y {min(y)}..{max(y)}")
+on = [r for r in rows if r["/World/Room1/Platforms.active"]]
+mx = [r[mist + ".position"][0] for r in on]
+jumps = sum(1 for a, b in zip(mx, mx[1:]) if b < a - 0.5)
+if jumps < 2 or min(mx) < -12.01 or max(mx) > -10.99:
+    bad(f"the mist band: {jumps} jumps back, x {min(mx):.3f}..{max(mx):.3f}")
+PY
   ;;
 world_ravens_ghost)
   # The forest's ravens take off as the hero lands by them and are gone 3 s later; room 23's ghost
