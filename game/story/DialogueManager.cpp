@@ -207,18 +207,17 @@ void DialogueManager::EndDialogue()
         hero->Stunned = false;
     fire(proAnim, "End");
     fire(port, "End");
+    for (eng::Ref<eng::Object>* o : {&endPanel, &endPortrait}) {
+        if (eng::Object* shown = o->get())
+            shown->setActive(false);
+        *o = eng::Ref<eng::Object>();
+    }
 }
 
-void DialogueManager::CloseNow()
+void DialogueManager::closeOnEnd(const eng::Ref<eng::Object>& panel, const eng::Ref<eng::Object>& portrait)
 {
-    if (!start && !delay)
-        return;
-    stopAllRoutines();
-    sentences.clear();
-    animNum.clear();
-    EndDialogue();
-    if (isPro)
-        clear(proDialogueText);
+    endPanel = panel;
+    endPortrait = portrait;
 }
 
 void DialogueManager::update()

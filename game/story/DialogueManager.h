@@ -49,9 +49,9 @@ public:
     void DisplayNextSentence();
     eng::Routine TypeSentence(std::string sentence, int aNum);
     void EndDialogue();
-    // Closes the running dialogue at once, the letter being typed and the hold included: its
-    // speaker went away (its room switched off). The portrait panel's text is emptied, the hero let go.
-    void CloseNow();
+    // The panel and portrait of a speaker switched off while its talk runs: they are switched off
+    // when the talk ends, as the speaker cannot then. The talk itself runs on as before.
+    void closeOnEnd(const eng::Ref<eng::Object>& panel, const eng::Ref<eng::Object>& portrait);
 
     static void describe(eng::TypeBuilder<DialogueManager>& t);
 
@@ -62,6 +62,8 @@ private:
     void letterSound(std::string_view letter);
     bool jumpPressed() const;
     bool jumpReleased() const;
+
+    eng::Ref<eng::Object> endPanel, endPortrait; // see closeOnEnd()
 };
 
 } // namespace game

@@ -86,11 +86,14 @@ void PortraitCharacter::onDisable()
 {
     if (!start || panelClosed)
         return;
+    DialogueManager* manager = scene().findObjectOfType<DialogueManager>();
+    // The talk runs on, unseen speaker or not (its timing is the world's); its panel goes with it.
+    if (manager && manager->start && manager->isPro && manager->port.get() == Portrait.get()) {
+        manager->closeOnEnd(ProDialogue, PortraitImage);
+        return;
+    }
+    // Switched off before its talk began, or after it ended: nothing more will close the panel.
     panelClosed = true;
-    DialogueCompleted = 1;
-    if (DialogueManager* manager = scene().findObjectOfType<DialogueManager>())
-        if (manager->start && manager->isPro && manager->port.get() == Portrait.get())
-            manager->CloseNow();
     if (eng::Object* panel = ProDialogue.get())
         panel->setActive(false);
     if (eng::Object* image = PortraitImage.get())

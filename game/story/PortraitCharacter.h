@@ -30,8 +30,9 @@ public:
     void onStart() override;
     void update() override;
     void onTriggerEnter(const eng::Contact& c) override;
-    // Switched off mid-talk (its room left behind): the panel and the portrait close at once, with
-    // the dialogue, instead of staying on screen for the next speaker.
+    // Switched off with its panel open (its room left behind): the panel and the portrait close
+    // when the talk ends (at once when it has not begun or is over), never left on screen for the
+    // next speaker.
     void onDisable() override;
 
     void StartDialogue();

@@ -18,6 +18,7 @@ void OutOfWorld::describe(eng::TypeBuilder<OutOfWorld>& t)
 {
     t.field("graceSeconds", &OutOfWorld::graceSeconds);
     t.readOnly<float>("outside", [](const OutOfWorld& c) { return c.outside; });
+    t.readOnly<int>("broughtBack", [](const OutOfWorld& c) { return c.broughtBack; });
 }
 
 void OutOfWorld::onStart()
@@ -75,6 +76,7 @@ void OutOfWorld::bringBack(eng::Object& h)
     if (auto* move = h.getComponent<Movement>())
         move->endFlight();
     set(prefs(), keys::Fail, get(prefs(), keys::Fail) + 1);
+    ++broughtBack;
 }
 
 } // namespace game

@@ -17,6 +17,7 @@ class OutOfWorld : public eng::Component {
     EMBER_COMPONENT(OutOfWorld)
 public:
     float graceSeconds = 1; // how long the hero may stay outside every room (game time)
+    int broughtBack = 0;    // times the hero was put back in this load
 
     void onStart() override;
     void update() override;

@@ -16,6 +16,7 @@
 #include "game/world/CheckPlayerPos.h"
 #include "game/world/CrystalScript.h"
 #include "game/world/LevelManager.h"
+#include "game/world/OutOfWorld.h"
 #include "game/world/ProgressKeys.h"
 #include "game/world/SavePoint.h"
 
@@ -78,6 +79,8 @@ bool Simulator::load(const SimConfig& config, std::string& error)
     move_ = hero->getComponent<game::Movement>();
     coll_ = hero->getComponent<game::Collision>();
     body_ = hero->getComponent<eng::Body2D>();
+    if (game::OutOfWorld* back = scene.findObjectOfType<game::OutOfWorld>())
+        outOfWorld_ = back;
     if (!move_ || !coll_ || !body_) {
         error = config.scene + ": the hero " + heroPath_ + " lacks Movement, Collision or Body2D";
         return false;
@@ -394,13 +397,16 @@ Landing Simulator::settle(int maxFrames)
         press(Key(k), false);
     Landing out;
     const float lostBelow = bottom_ - 5;
+    const game::OutOfWorld* back = outOfWorld_.get();
+    const int broughtBack = back ? back->broughtBack : 0;
     int rest = 0;
     for (int f = 0; f < maxFrames; ++f) {
         step();
         ++out.frames;
         if (move_->Stunned)
             out.hard = true;
-        if (heroPosition().y < lostBelow)
+        // Out of the world: below it, or put back by the game after a while outside every room.
+        if (heroPosition().y < lostBelow || (back && back->broughtBack != broughtBack))
             return out;
         rest = isResting() ? rest + 1 : 0;
         if (rest >= kRestFrames) {

@@ -28,6 +28,7 @@ class Object;
 namespace game {
 class Collision;
 class Movement;
+class OutOfWorld;
 } // namespace game
 
 namespace routesolver {
@@ -141,6 +142,7 @@ private:
 
     eng::Ref<eng::Object> hero_;
     eng::Ref<game::Movement> move_;
+    eng::Ref<game::OutOfWorld> outOfWorld_; // puts a hero that left the world back: such a flight is lost
     eng::Ref<game::Collision> coll_;
     eng::Ref<eng::Body2D> body_;
     std::string heroPath_;
