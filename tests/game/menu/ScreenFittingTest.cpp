@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/menu/CameraResolutin.h"
+#include "game/menu/DontDestroy.h"
 #include "game/menu/FindForceCamera.h"
 #include "game/menu/ResolutionManager.h"
 #include "support/TestWorld.h"
@@ -208,6 +209,36 @@ TEST(ResolutionManager, TheMenuAndTheWorldNoteTheScreenSizeAndLeaveIt)
         EXPECT_EQ(game::ResolutionManager::ScreenHeight, 700);
         EXPECT_EQ(w.engine().platform().screenWidth(), 1000);
         EXPECT_EQ(w.engine().platform().screenHeight(), 700);
+    }
+}
+
+// The screen's keeper outlives each scene load until the next scene's own takes its place: from the menu
+// to the world and on to a reload of the world there is one, the newest; a scene without one (a test
+// room) keeps the one that came before.
+TEST(ResolutionManager, OneKeeperOfTheScreenLivesAcrossLoadsAndTheNewestWins)
+{
+    test::TestWorld w;
+    std::string error;
+    auto keepers = [&w] {
+        std::vector<game::ResolutionManager*> all;
+        w.scene().findObjectsOfType(all);
+        return all;
+    };
+    eng::Ref<game::DontDestroy> previous;
+    for (const char* scene : {"menu", "world", "world", "testroom"}) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(w.engine().scenes().loadNow(scene, error)) << error;
+        w.step(2);
+        ASSERT_EQ(keepers().size(), 1u);
+        ASSERT_TRUE(game::DontDestroy::instance);
+        EXPECT_EQ(&game::DontDestroy::instance->object(), &keepers()[0]->object());
+        EXPECT_TRUE(keepers()[0]->object().persistent());
+        if (std::string(scene) == "testroom")
+            EXPECT_EQ(game::DontDestroy::instance.get(), previous.get())
+                << "no keeper of its own: the last lives on";
+        else
+            EXPECT_FALSE(previous) << "the older keeper is destroyed";
+        previous = game::DontDestroy::instance;
     }
 }
 

@@ -84,6 +84,35 @@ TEST(RobotHand, AHeroThatMovesOnLeavesItWhole)
     EXPECT_FALSE(r.playing("BrokeRobotHand0"));
 }
 
+// The hand is moved by its clips alone (the dip under a landing, the shake as it splits): it carries the
+// hero through both, and lets go of the hero before it falls away and is destroyed.
+TEST(RobotHand, CarriesTheHeroThroughItsDipAndShakeAndLetsGoAsItFalls)
+{
+    Room r(kHandRoom, {4.6f, 2.6f});
+    r.wait(0.5f);
+    eng::Object* hand = r.w.find("/RobotHand/Hand");
+    ASSERT_EQ(r.hero()->parent(), hand) << "the hero rides the hand";
+    for (int i = 0; i < 150 && !hand->getComponent<eng::Animator>()->isInState("Break"); ++i)
+        r.w.step(1); // the break begins 2.2 s after the landing
+    ASSERT_TRUE(hand->getComponent<eng::Animator>()->isInState("Break"));
+    ASSERT_EQ(r.hero()->parent(), hand) << "still riding it through the dip";
+    const float offset = r.hero()->position().x - hand->position().x;
+    float left = 0, right = 0;
+    for (int i = 0; i < 10; ++i) { // the shake of the first 0.2 s
+        r.w.step(1);
+        ASSERT_EQ(r.hero()->parent(), hand) << "frame " << i;
+        left = std::min(left, hand->localPosition().x);
+        right = std::max(right, hand->localPosition().x);
+        EXPECT_NEAR(r.hero()->position().x - hand->position().x, offset, 0.02f) << "frame " << i;
+    }
+    EXPECT_GT(right - left, 0.05f) << "the hand shook";
+    r.wait(0.5f);
+    EXPECT_EQ(r.hero()->parent(), nullptr) << "its collider gone, the hand drops the hero";
+    r.wait(1.6f);
+    ASSERT_NE(r.hero(), nullptr) << "the hero outlives the hand";
+    EXPECT_NEAR(r.hero()->position().y, 2.0f, 0.05f);
+}
+
 // The chandelier hangs from an anchor 1.1 above its marker; its lamp's top rests 0.9 below the marker.
 struct Hall : Room {
     Hall() : Room(placed("Chandelier", "chandelier", 0, 4), {0.3f, 3.5f}) {}

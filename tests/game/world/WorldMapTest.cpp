@@ -162,4 +162,34 @@ TEST(WorldMap, OnlyTheHerosRoomAndItsNeighboursRunFromTheFirstFrame)
     EXPECT_EQ(cloud->position(), at) << "a cloud of room 9 waits while the hero is in room 0";
 }
 
+// The mist band of room 1 is a looping conveyor: it slides right at a steady pace, and on reaching its
+// finish jumps back to its start at once, with no wait, over and over.
+TEST(WorldMap, TheMistBandOfRoom1SlidesAndJumpsBackWithoutAPause)
+{
+    World world;
+    eng::Object* band = world.room(1, "Platforms/Mist_Forest/Band");
+    ASSERT_NE(band, nullptr);
+    const eng::Object* start = world.room(1, "Platforms/Mist_Forest/Start");
+    const eng::Object* finish = world.room(1, "Platforms/Mist_Forest/Finish");
+    ASSERT_TRUE(start && finish);
+    world.w.step(1);
+    int jumps = 0;
+    float last = band->position().x;
+    for (int i = 0; i < 500; ++i) { // 10 s: the band crosses its run more than twice
+        world.w.step(1);
+        const float x = band->position().x;
+        EXPECT_LE(x, finish->position().x + 1e-3f) << "frame " << i;
+        EXPECT_GE(x, start->position().x - 1e-3f) << "frame " << i;
+        EXPECT_FLOAT_EQ(band->position().y, start->position().y) << "frame " << i;
+        if (x < last) {
+            ++jumps;
+            EXPECT_NEAR(x, start->position().x, 1e-3f) << "back at the start at once";
+        } else {
+            EXPECT_NEAR(x - last, 0.25f * 0.02f, 1e-3f) << "frame " << i << ": a steady slide, no wait";
+        }
+        last = x;
+    }
+    EXPECT_GE(jumps, 2);
+}
+
 } // namespace
