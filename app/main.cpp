@@ -272,7 +272,10 @@ int main(int argc, char** argv)
         if (opts->headless && status == 0)
             status = kExitProgressNotSaved;
     }
-    if (opts->bench)
+    if (opts->bench) {
         std::fputs(eng::formatFrameStats(engine.scene().stats()).c_str(), stdout);
+        if (frontend)
+            std::fputs(frontend->benchSummary().c_str(), stdout);
+    }
     return status;
 }

@@ -4,7 +4,8 @@
 // sharp and readable.
 precision mediump float;
 
-in vec2 vUv;
+in vec2 vUv;        // where to read the picture
+in vec2 vPictureUv; // 0..1 over the picture on the screen
 uniform sampler2D uImage;
 uniform vec2 uResolution;
 out vec4 fragColor;
@@ -19,7 +20,7 @@ void main()
     // Rows in pairs, so the lines stay visible but thin on small and large screens alike.
     float row = floor(gl_FragCoord.y * 0.5);
     float scan = 1.0 - kScanline * mod(row, 2.0);
-    vec2 fromCentre = vUv - 0.5;
+    vec2 fromCentre = vPictureUv - 0.5;
     float vignette = 1.0 - kVignette * dot(fromCentre, fromCentre) * 2.0;
     // No clamp: the screen's 8-bit colours clamp on their own, and a clamp at medium precision
     // costs a software GPU several times the rest of the effect.

@@ -34,6 +34,7 @@ void Camera::describe(TypeBuilder<Camera>& t)
     t.field("clearColor", &Camera::clearColor);
     t.field("clearFlags", &Camera::clearFlags);
     t.field("pixelPerfect", &Camera::pixelPerfect);
+    t.field("artPixelsPerUnit", &Camera::artPixelsPerUnit);
     t.readOnly<float>("aspect", [](const Camera& c) { return c.aspect(); });
 }
 

@@ -3,12 +3,15 @@
 // and below its centre, in a viewport given as fractions of the screen ("rect") or in pixels
 // ("pixelRect"), drawn in `depth` order among the cameras. With `pixelPerfect` the picture is drawn
 // at a whole number of screen pixels per art pixel, with bars above and below, where the viewport
-// allows it. A post effect redraws the camera's picture through a material.
+// allows it. A post effect redraws the camera's picture through a material; with `artPixelsPerUnit`
+// above 0 the picture is then drawn at the art's own size (that many pixels a world unit, on the
+// world's grid of them) and scaled to the screen once, in the effect's pass: far fewer pixels to
+// fill, the same picture for art on that one grid (art of another density would be resampled).
 //
 // Data: "orthographicSize", "rect" {x, y, w, h}, "pixelRect" {x, y, w, h}, "depth",
-// "clearColor", "clearFlags" ("color" or "none"), "pixelPerfect"; "usePixelRect" says which of the
-// two rectangles is in force (set by whichever was written last).
-// Screen coordinates are pixels with the origin at the bottom left.
+// "clearColor", "clearFlags" ("color" or "none"), "pixelPerfect", "artPixelsPerUnit"; "usePixelRect" says
+// which of the two rectangles is in force (set by whichever was written last). Screen coordinates are pixels
+// with the origin at the bottom left.
 #include "engine/core/Describe.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/Material.h"
@@ -43,6 +46,7 @@ public:
     Color clearColor{0, 0, 0, 1};
     ClearFlags clearFlags = ClearFlags::Color;
     bool pixelPerfect = false;
+    float artPixelsPerUnit = 0; // 0: a post effect's picture is drawn at the screen's size
 
     // The viewport as fractions of the screen (worked out from the pixels in pixel mode).
     Rect rect() const;

@@ -17,6 +17,13 @@ enum class KeptPicture {
     Recording, // later batches draw into the kept picture until endKeptPicture
 };
 
+// A camera's picture for its post effect: drawn at `w` × `h` pixels, of which `source` (in those
+// pixels) is stretched over the camera's viewport (pixel art drawn at its own size and scaled once).
+struct PostPicture {
+    int w = 0, h = 0;
+    Rect source;
+};
+
 class RenderDevice : public BatchBackend {
 public:
     // Pictures that can be kept at once (one per camera).
@@ -27,12 +34,16 @@ public:
     virtual void setViewport(const Rect& viewport) = 0;
     // Fills `area` (pixels) with a colour.
     virtual void clear(const Rect& area, Color color) = 0;
-    // Later batches draw into an off-screen picture the size of `viewport`; false: not available
-    // (the camera then draws straight to the screen).
-    virtual bool beginPostEffect(const Rect& viewport) = 0;
-    // Draws the off-screen picture into its viewport through `material` (a plain copy when its
+    // Later batches draw into an off-screen picture of `picture`'s size (areas given in screen pixels
+    // inside `viewport` land on the matching part of the picture); false: not available (the camera
+    // then draws straight to the screen).
+    virtual bool beginPostEffect(const Rect& viewport, const PostPicture& picture) = 0;
+    // Draws the picture's source area into its viewport through `material` (a plain copy when its
     // shader does not compile), and goes back to drawing on the screen.
     virtual void endPostEffect(const Material& material, float realTime) = 0;
+    // Whether drawing through `material` gives a different picture at a different time (its shader
+    // reads the time), so a frame with it is never the same as the last.
+    virtual bool changesWithTime(const Material& /*material*/) { return false; }
     // A picture kept between frames in `slot`: the viewport cleared to `clear` and then the batches
     // sent until endKeptPicture, known by `signature` (a summary of those batches). When the slot
     // holds that signature at the viewport's size, the picture is copied into the viewport (Shown);

@@ -2,9 +2,12 @@
 
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderDevice.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace eng {
@@ -33,6 +36,48 @@ template <class T> void removeKeepingOrder(std::vector<T*>& v, T* p)
 }
 
 } // namespace
+
+PostPicture RenderSystem::artPicture(const CameraView& view, float ppu, glm::mat4& matrix)
+{
+    const Rect b = view.worldBounds();
+    const float artW = b.w * ppu, artH = b.h * ppu;
+    // Art shown at its own size or smaller (or no size given): the picture is the viewport's.
+    if (!(ppu > 0 && artW < view.viewport.w && artH < view.viewport.h))
+        return PostPicture{int(view.viewport.w), int(view.viewport.h),
+                           Rect{0, 0, view.viewport.w, view.viewport.h}};
+    // On the world's art pixel grid, a pixel wider than the view on every side it may reach (the
+    // size stays the same while the camera moves, so the picture and its kept parts stay too).
+    const float x0 = std::floor(b.x * ppu), y0 = std::floor(b.y * ppu);
+    const int w = int(std::ceil(artW)) + 1, h = int(std::ceil(artH)) + 1;
+    matrix = glm::ortho(x0 / ppu, (x0 + float(w)) / ppu, y0 / ppu, (y0 + float(h)) / ppu, -1.0f, 1.0f);
+    return PostPicture{w, h, Rect{b.x * ppu - x0, b.y * ppu - y0, artW, artH}};
+}
+
+void RenderSystem::addToSignature(const CameraView& view, const Camera& cam, const Material* effect,
+                                  RenderDevice* asked, float realTime)
+{
+    auto bits = [](float f) {
+        uint32_t u;
+        std::memcpy(&u, &f, sizeof u);
+        return uint64_t(u);
+    };
+    auto rect = [&](const Rect& r) {
+        batch_.addToFrameSignature(bits(r.x) << 32 | bits(r.y));
+        batch_.addToFrameSignature(bits(r.w) << 32 | bits(r.h));
+    };
+    rect(view.viewport);
+    rect(view.fullViewport);
+    batch_.addToFrameSignature(uint64_t(cam.clearFlags) << 32 | SpriteBatch::packColor(cam.clearColor));
+    if (!effect)
+        return;
+    batch_.addToFrameSignature(effect->id());
+    for (const Material::FloatParam& f : effect->floats())
+        batch_.addToFrameSignature(bits(f.value));
+    for (const Material::ColorParam& c : effect->colors())
+        batch_.addToFrameSignature(SpriteBatch::packColor(c.value));
+    if (asked && asked->changesWithTime(*effect))
+        batch_.addToFrameSignature(bits(realTime));
+}
 
 RenderSystem::RenderSystem(SortingLayers layers) : layers_(std::move(layers))
 {
@@ -122,9 +167,31 @@ KeptPicture RenderSystem::keepLeadingPictures(RenderDevice& device, int slot, co
 
 void RenderSystem::render(RenderDevice* device, int screenW, int screenH, float realTime)
 {
+    drawFrame(device, device, screenW, screenH, realTime);
+    const uint64_t signature = batch_.frameSignature();
+    lastRepeated_ = signature == lastSignature_;
+    lastSignature_ = signature;
+}
+
+bool RenderSystem::frameUnchanged(RenderDevice& device, int screenW, int screenH, float realTime)
+{
+    if (!lastRepeated_)
+        return false;
+    drawFrame(nullptr, &device, screenW, screenH, realTime);
+    const bool same = batch_.frameSignature() == lastSignature_;
+    stats_ = RenderStats{};
+    stats_.unchanged = same;
+    return same;
+}
+
+void RenderSystem::drawFrame(RenderDevice* device, RenderDevice* asked, int screenW, int screenH,
+                             float realTime)
+{
     stats_ = RenderStats{};
     batch_.setBackend(device);
     batch_.resetStats();
+    batch_.resetFrameSignature();
+    batch_.addToFrameSignature(uint64_t(uint32_t(screenW)) << 32 | uint32_t(screenH));
     const Rect screen{0, 0, float(screenW), float(screenH)};
     if (device) {
         device->beginFrame(screenW, screenH);
@@ -168,8 +235,16 @@ void RenderSystem::render(RenderDevice* device, int screenW, int screenH, float 
             continue;
         ++stats_.cameras;
         const std::shared_ptr<const Material>& effect = cam->postEffect();
-        bool post = effect && device && device->beginPostEffect(view.viewport);
-        batch_.begin(view.viewProjection());
+        addToSignature(view, *cam, effect.get(), asked, realTime);
+        glm::mat4 matrix = view.viewProjection();
+        bool post = false;
+        if (effect && device) {
+            const PostPicture picture = artPicture(view, cam->artPixelsPerUnit, matrix);
+            post = device->beginPostEffect(view.viewport, picture);
+            if (!post)
+                matrix = view.viewProjection();
+        }
+        batch_.begin(matrix);
         size_t first = 0;
         if (device) {
             if (cam->clearFlags == ClearFlags::Color && view.fullViewport != view.viewport && !post) {

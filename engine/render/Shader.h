@@ -2,8 +2,9 @@
 // An image-effect shader: the source of a GLSL ES 3.00 fragment shader that redraws a camera's
 // picture. Loaded from a text file of the asset folder (e.g. "shaders/tv.frag"); compiled by the GL
 // backend when first used. The source sees:
-//   in vec2 vUv;                 // 0..1 over the picture, (0, 0) at its bottom left
-//   uniform sampler2D uImage;    // the camera's picture
+//   in vec2 vUv;                 // where to read uImage for this pixel
+//   in vec2 vPictureUv;          // 0..1 over the picture on the screen, (0, 0) at its bottom left
+//   uniform sampler2D uImage;    // the camera's picture (drawn at the art's own size, see Camera)
 //   uniform vec2 uResolution;    // its size in pixels
 //   uniform float uTime;         // seconds of real time since start
 //   out vec4 fragColor;

@@ -8,52 +8,6 @@
 
 namespace eng {
 
-SpriteBatch::SpriteBatch(BatchBackend* backend) : backend_(backend), white_(Texture::solid(1, 1, 0xffffffffu))
-{
-    vertices_.reserve(size_t(256) * 4);
-    runs_.reserve(64);
-}
-
-SpriteBatch::~SpriteBatch() = default;
-
-uint32_t SpriteBatch::packColor(Color c)
-{
-    auto byte = [](float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    return byte(c.r) | byte(c.g) << 8 | byte(c.b) << 16 | byte(c.a) << 24;
-}
-
-void SpriteBatch::begin(const glm::mat4& viewProjection)
-{
-    if (open_)
-        end();
-    viewProjection_ = viewProjection;
-    open_ = true;
-}
-
-void SpriteBatch::flush()
-{
-    if (runs_.empty())
-        return;
-    if (backend_)
-        backend_->drawRuns(viewProjection_, vertices_, runs_);
-    drawCalls_ += int(runs_.size());
-    vertices_.clear();
-    runs_.clear();
-}
-
-void SpriteBatch::rewind(int quads)
-{
-    const int queued = queuedQuads();
-    if (quads < 0 || quads >= queued)
-        return;
-    quadsDrawn_ -= queued - quads;
-    vertices_.resize(size_t(quads) * 4);
-    while (!runs_.empty() && runs_.back().firstQuad >= quads)
-        runs_.pop_back();
-    if (!runs_.empty())
-        runs_.back().quadCount = quads - runs_.back().firstQuad;
-}
-
 namespace {
 
 // Word-at-a-time mixing (a 64-bit multiply-xorshift): fast enough to run over a frame's tile quads.
@@ -81,6 +35,62 @@ struct Hasher {
 };
 
 } // namespace
+
+SpriteBatch::SpriteBatch(BatchBackend* backend) : backend_(backend), white_(Texture::solid(1, 1, 0xffffffffu))
+{
+    vertices_.reserve(size_t(256) * 4);
+    runs_.reserve(64);
+}
+
+SpriteBatch::~SpriteBatch() = default;
+
+uint32_t SpriteBatch::packColor(Color c)
+{
+    auto byte = [](float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return byte(c.r) | byte(c.g) << 8 | byte(c.b) << 16 | byte(c.a) << 24;
+}
+
+void SpriteBatch::begin(const glm::mat4& viewProjection)
+{
+    if (open_)
+        end();
+    viewProjection_ = viewProjection;
+    open_ = true;
+    Hasher h{frameSignature_};
+    h.addBytes(&viewProjection_, sizeof viewProjection_);
+    frameSignature_ = h.h;
+}
+
+void SpriteBatch::addToFrameSignature(uint64_t v)
+{
+    Hasher h{frameSignature_};
+    h.add(v);
+    frameSignature_ = h.h;
+}
+
+void SpriteBatch::flush()
+{
+    if (runs_.empty())
+        return;
+    if (backend_)
+        backend_->drawRuns(viewProjection_, vertices_, runs_);
+    drawCalls_ += int(runs_.size());
+    vertices_.clear();
+    runs_.clear();
+}
+
+void SpriteBatch::rewind(int quads)
+{
+    const int queued = queuedQuads();
+    if (quads < 0 || quads >= queued)
+        return;
+    quadsDrawn_ -= queued - quads;
+    vertices_.resize(size_t(quads) * 4);
+    while (!runs_.empty() && runs_.back().firstQuad >= quads)
+        runs_.pop_back();
+    if (!runs_.empty())
+        runs_.back().quadCount = quads - runs_.back().firstQuad;
+}
 
 uint64_t SpriteBatch::queuedSignature() const
 {
@@ -113,6 +123,11 @@ void SpriteBatch::pushQuad(const Texture& texture, BlendMode blend, const Vec2 (
     for (int i = 0; i < 4; ++i)
         vertices_.push_back(SpriteVertex{corners[i], uvs[i], color});
     ++quadsDrawn_;
+    Hasher h{frameSignature_};
+    h.addBytes(&vertices_[vertices_.size() - 4], 4 * sizeof(SpriteVertex));
+    h.add(texture.id());
+    h.add(texture.version() << 2 | uint64_t(blend));
+    frameSignature_ = h.h;
 }
 
 void SpriteBatch::drawQuad(const Texture& texture, const Vec2 (&corners)[4], const UvRect& uv, Color color,

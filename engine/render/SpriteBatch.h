@@ -84,6 +84,12 @@ public:
     // A summary of what is queued: the quads, their textures (and texture versions), blend modes and
     // the pass's matrix. Equal summaries draw equal pictures.
     uint64_t queuedSignature() const;
+    // A summary of every pass begun and quad queued since resetFrameSignature(), however they were
+    // sent (or dropped for a kept picture): equal summaries of two frames draw equal pictures.
+    uint64_t frameSignature() const { return frameSignature_; }
+    void resetFrameSignature() { frameSignature_ = kSignatureSeed; }
+    // Folds a value the batch does not see (a clear, a viewport) into the frame's summary.
+    void addToFrameSignature(uint64_t v);
     bool isOpen() const { return open_; }
     const glm::mat4& viewProjection() const { return viewProjection_; }
 
@@ -119,6 +125,8 @@ private:
     void pushQuad(const Texture& texture, BlendMode blend, const Vec2 (&corners)[4], const Vec2 (&uvs)[4],
                   uint32_t color);
 
+    static constexpr uint64_t kSignatureSeed = 0x9e3779b97f4a7c15ull;
+
     BatchBackend* backend_ = nullptr;
     std::shared_ptr<Texture> white_;
     glm::mat4 viewProjection_{1.0f};
@@ -127,6 +135,7 @@ private:
     bool open_ = false;
     int drawCalls_ = 0;
     int quadsDrawn_ = 0;
+    uint64_t frameSignature_ = kSignatureSeed;
 };
 
 } // namespace eng

@@ -15,6 +15,8 @@ public:
     virtual void draw(Engine& engine) = 0;
     // Holds the target frame rate (sleeps when vsync is off); returns the real seconds since the last call.
     virtual float waitFrame(Engine& engine) = 0;
+    // --bench: a readable line or two about the frames drawn (draw calls), empty without any.
+    virtual std::string benchSummary() const { return {}; }
     // Draws the current frame into a PNG file; false with one line when it cannot.
     virtual bool screenshot(Engine& engine, const std::string& file, std::string& error) = 0;
     // Off: keys, pads and pointers of the person at the window reach nothing (a replay plays its own).

@@ -74,8 +74,9 @@ public:
 
     void draw(Engine& engine) override
     {
-        surface_->drawFrame(engine);
-        surface_->swap();
+        presented_ = surface_->drawFrame(engine);
+        if (presented_)
+            surface_->swap();
     }
 
     float waitFrame(Engine& engine) override
@@ -84,8 +85,12 @@ public:
         bool vsync = time.vSyncCount() > 0 && surface_->setSwapInterval(1);
         if (!vsync)
             surface_->setSwapInterval(0);
-        return pacer_.endFrame(time.targetFrameRate(), !vsync);
+        // A frame that was not presented did not wait for the display: the pacer holds the rate.
+        const int fps = time.targetFrameRate() > 0 ? time.targetFrameRate() : kIdleFrameRate;
+        return pacer_.endFrame(vsync && presented_ ? time.targetFrameRate() : fps, !vsync || !presented_);
     }
+
+    std::string benchSummary() const override { return surface_->drawCallSummary(); }
 
     bool screenshot(Engine& engine, const std::string& file, std::string& error) override
     {
@@ -121,9 +126,14 @@ private:
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED:
             setPaused(engine, false);
+            surface_->redrawNext();
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             updateScreen(engine);
+            surface_->redrawNext();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            surface_->redrawNext();
             break;
         default:
             break;
@@ -163,8 +173,12 @@ private:
         engine.appPause(paused);
     }
 
+    // The rate of frames that draw nothing when the game asks for none (vsync paces the others).
+    static constexpr int kIdleFrameRate = 60;
+
     std::unique_ptr<GlSurface> surface_;
     std::unique_ptr<SdlInput> input_;
+    bool presented_ = true;
     bool fullscreen_;
     bool pads_;
     bool paused_ = false;

@@ -5,6 +5,7 @@
 #include "engine/render/Texture.h"
 
 #include <GLES2/gl2ext.h>
+#include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -40,12 +41,16 @@ void main()
 }
 )";
 
+// uSource: the corner and size of the picture's area that lands on the viewport, 0..1 of the picture.
 constexpr const char* kPostVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPos;
+uniform vec4 uSource;
 out vec2 vUv;
+out vec2 vPictureUv;
 void main()
 {
-    vUv = aPos * 0.5 + 0.5;
+    vPictureUv = aPos * 0.5 + 0.5;
+    vUv = uSource.xy + vPictureUv * uSource.zw;
     gl_Position = vec4(aPos, 0.0, 1.0);
 }
 )";
@@ -149,8 +154,8 @@ GlDevice::~GlDevice()
     glDeleteVertexArrays(2, arrays);
     if (spriteProgram_)
         glDeleteProgram(spriteProgram_);
-    if (copyProgram_)
-        glDeleteProgram(copyProgram_);
+    if (copy_.program)
+        glDeleteProgram(copy_.program);
 }
 
 bool GlDevice::init(std::string& error)
@@ -158,12 +163,14 @@ bool GlDevice::init(std::string& error)
     std::string why;
     spriteProgram_ = linkProgram(kSpriteVertex, kSpriteFragment, why);
     if (spriteProgram_)
-        copyProgram_ = linkProgram(kPostVertex, kCopyFragment, why);
-    if (!spriteProgram_ || !copyProgram_) {
+        copy_.program = linkProgram(kPostVertex, kCopyFragment, why);
+    if (!spriteProgram_ || !copy_.program) {
         error = "the GL driver rejects the sprite shaders: " + why;
         return false;
     }
     spriteViewProj_ = glGetUniformLocation(spriteProgram_, "uViewProj");
+    copy_.image = glGetUniformLocation(copy_.program, "uImage");
+    copy_.source = glGetUniformLocation(copy_.program, "uSource");
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     windowBgra_ = extensions && std::strstr(extensions, "GL_EXT_texture_format_BGRA8888");
     glUseProgram(spriteProgram_);
@@ -303,7 +310,15 @@ Rect GlDevice::toTarget(const Rect& r) const
 {
     if (!inPost_)
         return r;
-    return Rect{r.x - postViewport_.x, r.y - postViewport_.y, r.w, r.h};
+    if (r == postViewport_)
+        return Rect{0, 0, float(postW_), float(postH_)};
+    // Screen pixels of the viewport onto the picture's source area.
+    const float sx = postSource_.w / postViewport_.w, sy = postSource_.h / postViewport_.h;
+    const float x0 = std::round(postSource_.x + (r.x - postViewport_.x) * sx);
+    const float y0 = std::round(postSource_.y + (r.y - postViewport_.y) * sy);
+    const float x1 = std::round(postSource_.x + (r.right() - postViewport_.x) * sx);
+    const float y1 = std::round(postSource_.y + (r.top() - postViewport_.y) * sy);
+    return Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
 void GlDevice::setViewport(const Rect& viewport)
@@ -321,10 +336,10 @@ void GlDevice::clear(const Rect& area, Color color)
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-bool GlDevice::beginPostEffect(const Rect& viewport)
+bool GlDevice::beginPostEffect(const Rect& viewport, const PostPicture& picture)
 {
-    int w = int(viewport.w), h = int(viewport.h);
-    if (w <= 0 || h <= 0)
+    const int w = picture.w, h = picture.h;
+    if (w <= 0 || h <= 0 || viewport.w <= 0 || viewport.h <= 0)
         return false;
     if (!postFbo_) {
         glGenFramebuffers(1, &postFbo_);
@@ -350,28 +365,41 @@ bool GlDevice::beginPostEffect(const Rect& viewport)
     glBindFramebuffer(GL_FRAMEBUFFER, postFbo_);
     inPost_ = true;
     postViewport_ = viewport;
+    postSource_ = picture.source;
     return true;
 }
 
-GLuint GlDevice::programFor(const Material& m)
+const GlDevice::ProgramEntry& GlDevice::programFor(const Material& m)
 {
     const Shader* shader = m.shader().get();
     if (!shader)
-        return copyProgram_;
+        return copy_;
     auto it = programs_.find(shader);
     if (it != programs_.end() && it->second.owner.lock().get() == shader)
-        return it->second.program ? it->second.program : copyProgram_;
+        return it->second.program ? it->second : copy_;
     if (it != programs_.end() && it->second.program) // an old shader at a reused address
         glDeleteProgram(it->second.program);
     std::string why;
     ProgramEntry e;
     e.program = linkProgram(kPostVertex, shader->source.c_str(), why);
     e.owner = m.shader().shared();
-    if (!e.program)
+    if (e.program) {
+        e.image = glGetUniformLocation(e.program, "uImage");
+        e.resolution = glGetUniformLocation(e.program, "uResolution");
+        e.time = glGetUniformLocation(e.program, "uTime");
+        e.source = glGetUniformLocation(e.program, "uSource");
+    } else {
         Log::error("post effect " + shader->name + " does not compile: " + why +
                    "; drawing the picture unchanged");
-    programs_[shader] = e;
-    return e.program ? e.program : copyProgram_;
+    }
+    ProgramEntry& kept = programs_[shader];
+    kept = e;
+    return kept.program ? kept : copy_;
+}
+
+bool GlDevice::changesWithTime(const Material& material)
+{
+    return programFor(material).time >= 0;
 }
 
 void GlDevice::endPostEffect(const Material& material, float realTime)
@@ -381,16 +409,22 @@ void GlDevice::endPostEffect(const Material& material, float realTime)
     inPost_ = false;
     glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_);
     setViewport(postViewport_);
-    GLuint p = programFor(material);
-    glUseProgram(p);
-    glUniform1i(glGetUniformLocation(p, "uImage"), 0);
-    glUniform2f(glGetUniformLocation(p, "uResolution"), postViewport_.w, postViewport_.h);
-    glUniform1f(glGetUniformLocation(p, "uTime"), realTime);
-    if (p != copyProgram_) {
+    const ProgramEntry& p = programFor(material);
+    glUseProgram(p.program);
+    glUniform1i(p.image, 0);
+    if (p.resolution >= 0)
+        glUniform2f(p.resolution, postViewport_.w, postViewport_.h);
+    if (p.time >= 0)
+        glUniform1f(p.time, realTime);
+    glUniform4f(p.source, postSource_.x / float(postW_), postSource_.y / float(postH_),
+                postSource_.w / float(postW_), postSource_.h / float(postH_));
+    if (&p != &copy_) {
+        // A material's own values: few, and set by name (GL ignores names the shader lacks).
         for (const Material::FloatParam& f : material.floats())
-            glUniform1f(glGetUniformLocation(p, f.name.c_str()), f.value);
+            glUniform1f(glGetUniformLocation(p.program, f.name.c_str()), f.value);
         for (const Material::ColorParam& c : material.colors())
-            glUniform4f(glGetUniformLocation(p, c.name.c_str()), c.value.r, c.value.g, c.value.b, c.value.a);
+            glUniform4f(glGetUniformLocation(p.program, c.name.c_str()), c.value.r, c.value.g, c.value.b,
+                        c.value.a);
     }
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
@@ -403,7 +437,8 @@ void GlDevice::endPostEffect(const Material& material, float realTime)
 
 KeptPicture GlDevice::keepPicture(int slot, const Rect& viewport, Color clear, uint64_t signature)
 {
-    const int w = int(viewport.w), h = int(viewport.h);
+    const Rect size = toTarget(viewport);
+    const int w = int(size.w), h = int(size.h);
     if (slot < 0 || slot >= kKeptPictureSlots || recording_ >= 0 || w <= 0 || h <= 0)
         return KeptPicture::None;
     KeptSlot& k = kept_[slot];

@@ -34,8 +34,9 @@ public:
     void beginFrame(int w, int h) override;
     void setViewport(const Rect& viewport) override;
     void clear(const Rect& area, Color color) override;
-    bool beginPostEffect(const Rect& viewport) override;
+    bool beginPostEffect(const Rect& viewport, const PostPicture& picture) override;
     void endPostEffect(const Material& material, float realTime) override;
+    bool changesWithTime(const Material& material) override;
     KeptPicture keepPicture(int slot, const Rect& viewport, Color clear, uint64_t signature) override;
     void endKeptPicture() override;
     void endFrame() override;
@@ -51,13 +52,16 @@ private:
         bool owned = false; // the texture was held by a shared_ptr when first seen
         uint64_t lastUsed = 0;
     };
+    // A post effect's program with its uniforms' locations, looked up once.
     struct ProgramEntry {
         GLuint program = 0; // 0: failed to compile (a plain copy is drawn)
         std::weak_ptr<const Shader> owner;
+        GLint image = -1, resolution = -1, time = -1, source = -1;
     };
 
     GLuint textureFor(const Texture& t);
-    GLuint programFor(const Material& m);
+    // The program to draw a post effect with (the plain copy when its shader does not compile).
+    const ProgramEntry& programFor(const Material& m);
     void releaseUnused();
     Rect toTarget(const Rect& r) const;
     // The framebuffer batches go to now: the post effect's picture or the frame target.
@@ -76,7 +80,7 @@ private:
 
     GLuint spriteProgram_ = 0;
     GLint spriteViewProj_ = -1;
-    GLuint copyProgram_ = 0;
+    ProgramEntry copy_;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLuint quadVao_ = 0, quadVbo_ = 0;
     GLuint frameTarget_ = 0;
@@ -90,6 +94,7 @@ private:
     int postW_ = 0, postH_ = 0;
     bool inPost_ = false;
     Rect postViewport_;
+    Rect postSource_; // the part of the picture that lands on the viewport
 
     KeptSlot kept_[kKeptPictureSlots];
     int recording_ = -1; // the slot being drawn into, or -1

@@ -4,6 +4,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Engine.h"
 
+#include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
 
@@ -162,14 +163,39 @@ void GlSurface::render(Engine& engine, int w, int h)
             std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-void GlSurface::drawFrame(Engine& engine)
+bool GlSurface::drawFrame(Engine& engine)
 {
     SDL_GL_MakeCurrent(window_, context_);
     int w, h;
     drawableSize(w, h);
     engine.platform().setScreenSize(w, h);
     device_->setFrameTarget(0);
-    render(engine, w, h);
+    // Nothing moves (a paused world, a still menu): the window keeps the picture it shows.
+    Scene& scene = engine.scene();
+    RenderSystem* rs = scene.system<RenderSystem>();
+    const bool drawn = !rs || redraw_ || !rs->frameUnchanged(*device_, w, h, float(scene.time().realTime()));
+    if (drawn) {
+        redraw_ = false;
+        render(engine, w, h);
+    }
+    if (scene.stats().enabled) {
+        if (drawCalls_.capacity() == 0)
+            drawCalls_.reserve(scene.stats().frames.capacity() + 1024);
+        drawCalls_.push_back(drawn && rs ? rs->lastStats().drawCalls : 0);
+    }
+    return drawn;
+}
+
+std::string GlSurface::drawCallSummary() const
+{
+    if (drawCalls_.empty())
+        return {};
+    std::vector<int> v = drawCalls_;
+    std::sort(v.begin(), v.end());
+    const int median = v[v.size() / 2];
+    const int p99 = v[std::min(v.size() - 1, size_t(double(v.size()) * 0.99))];
+    return "draws          " + std::to_string(median) + " " + std::to_string(p99) +
+           "   (draw calls a frame)\n";
 }
 
 bool GlSurface::screenshot(Engine& engine, const std::string& file, std::string& error)

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -32,8 +33,13 @@ public:
     SDL_Window* window() const { return window_; }
     // The drawable size in pixels.
     void drawableSize(int& w, int& h) const;
-    // Draws the scene's frame into the window's back buffer (not swapped).
-    void drawFrame(Engine& engine);
+    // Draws the scene's frame into the window's back buffer (not swapped). False when the frame
+    // would repeat the picture already shown and was not drawn: leave the window as it is (no swap).
+    bool drawFrame(Engine& engine);
+    // The next frame is drawn even if it repeats the last (the window's picture was lost or spoilt).
+    void redrawNext() { redraw_ = true; }
+    // --bench: the median and 99th percentile of the draw calls per frame (0 for a frame not drawn).
+    std::string drawCallSummary() const;
     void swap() { SDL_GL_SwapWindow(window_); }
     // Draws the scene's frame into a picture of the drawable's size and writes it as PNG.
     bool screenshot(Engine& engine, const std::string& file, std::string& error);
@@ -45,6 +51,8 @@ private:
     GlSurface() = default;
     void render(Engine& engine, int w, int h);
 
+    bool redraw_ = true;
+    std::vector<int> drawCalls_; // per frame, while the scene collects frame stats
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     Uint32 subsystems_ = 0;

@@ -36,7 +36,7 @@ public:
     void beginFrame(int, int) override {}
     void setViewport(const eng::Rect& v) override { viewports.push_back(v); }
     void clear(const eng::Rect& a, eng::Color c) override { clears.push_back({a, c}); }
-    bool beginPostEffect(const eng::Rect&) override { return false; }
+    bool beginPostEffect(const eng::Rect&, const eng::PostPicture&) override { return false; }
     void endPostEffect(const eng::Material&, float) override {}
     void endFrame() override {}
 };

@@ -20,7 +20,7 @@ public:
     void beginFrame(int, int) override {}
     void setViewport(const eng::Rect&) override {}
     void clear(const eng::Rect&, eng::Color) override {}
-    bool beginPostEffect(const eng::Rect&) override { return false; }
+    bool beginPostEffect(const eng::Rect&, const eng::PostPicture&) override { return false; }
     void endPostEffect(const eng::Material&, float) override {}
     void endFrame() override {}
 };

@@ -10,6 +10,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Frontends.h"
 
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -175,5 +176,81 @@ TEST_F(Screenshot, AnUnwritableFileIsOneLine)
     EXPECT_FALSE(frontend_->screenshot(*engine_, "/nonexistent-dir/x.png", error));
     EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos) << error;
 }
+
+// Magnified art (orthographic size 5 = 160 art pixels high) with the camera's art size set: a post
+// effect draws it at its own size and scales it to the screen once. Through an effect that only
+// copies, the picture is the one drawn straight to the screen, pixel for pixel, at whole screen
+// pixels per art pixel, with the camera on and off the art's grid. (At uneven scales the straight
+// picture puts sprites on whole screen pixels, the art-size one on whole art pixels: their edges may
+// then lie a screen pixel apart.)
+class MagnifiedArt : public test::FrontendFixture,
+                     public ::testing::WithParamInterface<std::tuple<int, int, bool>> {
+protected:
+    void SetUp() override
+    {
+        const auto [w, h, pixelPerfect] = GetParam();
+        start(w, h, createOffscreenFrontend);
+        if (!frontend_)
+            return;
+        std::string error;
+        ASSERT_TRUE(loadSceneFile(engine_->scene(), EMBERLEAP_FIXTURES_DIR "/render_sprite.json", error))
+            << error;
+        camera_ = engine_->scene().findPath("/Main Camera")->getComponent<Camera>();
+        camera_->pixelPerfect = pixelPerfect;
+        camera_->artPixelsPerUnit = 16;
+        file_ = (std::filesystem::temp_directory_path() / ("art_test_" + std::to_string(getpid()) + ".png"))
+                    .string();
+    }
+    void TearDown() override
+    {
+        FrontendFixture::TearDown();
+        if (!file_.empty())
+            std::filesystem::remove(file_);
+    }
+    std::vector<uint8_t> shoot()
+    {
+        engine_->frame(0.02f);
+        std::string error;
+        EXPECT_TRUE(frontend_->screenshot(*engine_, file_, error)) << error;
+        auto img = Texture::loadPng(file_, error);
+        return img ? img->pixels() : std::vector<uint8_t>();
+    }
+
+    Camera* camera_ = nullptr;
+    std::string file_;
+};
+
+TEST_P(MagnifiedArt, ThroughACopyingEffectThePictureIsTheStraightOne)
+{
+    std::string error;
+    auto copy = Shader::fromSource("copy", R"(
+        precision mediump float;
+        in vec2 vUv;
+        uniform sampler2D uImage;
+        out vec4 fragColor;
+        void main() { fragColor = texture(uImage, vUv); }
+    )",
+                                   error);
+    ASSERT_TRUE(copy) << error;
+    auto material = std::make_shared<Material>(Asset<Shader>(copy, "copy"));
+    // On the grid, then a third of an art pixel off it (the picture's grid stays the world's).
+    for (float x : {0.0f, 1.0f / 48}) {
+        camera_->object().setPosition(Vec3(x, 0, -10));
+        camera_->clearPostEffect();
+        const std::vector<uint8_t> straight = shoot();
+        camera_->setPostEffect(material);
+        const std::vector<uint8_t> drawn = shoot();
+        ASSERT_FALSE(straight.empty());
+        ASSERT_EQ(drawn.size(), straight.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < drawn.size(); i += 4)
+            differ += std::memcmp(&drawn[i], &straight[i], 4) != 0;
+        EXPECT_EQ(differ, 0u) << "pixels that differ, camera at x " << x;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MagnifiedArt,
+                         ::testing::Values(std::make_tuple(640, 360, true), std::make_tuple(960, 540, true),
+                                           std::make_tuple(960, 480, false)));
 
 } // namespace
