@@ -73,7 +73,6 @@ public:
         cache_[std::make_pair(std::type_index(typeid(T)), path)] = asset;
         return Asset<T>(std::move(asset), path);
     }
-    void clearCache() { cache_.clear(); }
     bool isCached(const std::type_index& type, const std::string& path) const
     {
         return cache_.count(std::make_pair(type, path)) != 0;

@@ -19,7 +19,6 @@ public:
     virtual ~Trackable() { life_->alive = false; }
 
     const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
-    bool isAlive() const { return life_->alive; }
 
 protected:
     void markDead() { life_->alive = false; }

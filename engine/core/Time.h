@@ -21,7 +21,6 @@ public:
     // Real clock since start, in seconds.
     double realTime() const { return realTime_; }
     uint64_t frameCount() const { return frameCount_; }
-    bool inPhysicsStep() const { return inPhysicsStep_; }
 
     // The frame rate the loop aims for when vsync is off; 0 or less means as fast as possible.
     int targetFrameRate() const { return targetFrameRate_; }

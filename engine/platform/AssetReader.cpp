@@ -86,6 +86,11 @@ bool AssetReader::isFile(const std::string& file)
     return bool(RwPtr(SDL_RWFromFile(file.c_str(), "rb")));
 }
 
+void RwCloser::operator()(SDL_RWops* rw) const
+{
+    SDL_RWclose(rw);
+}
+
 RwPtr AssetReader::openFile(const std::string& file, std::string& error)
 {
     if (kindOf(file) == Kind::Other) {

@@ -7,7 +7,6 @@
 // Paths of assets are relative to the asset folder (`root`); absolute paths are kept as given.
 // The static functions take a file as it stands and return reasons without the file name (callers
 // name it in their own line); the members take asset paths and name the file in their line.
-#include <SDL_rwops.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -16,10 +15,12 @@
 #include <string>
 #include <vector>
 
+struct SDL_RWops;
+
 namespace eng {
 
 struct RwCloser {
-    void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
+    void operator()(SDL_RWops* rw) const;
 };
 using RwPtr = std::unique_ptr<SDL_RWops, RwCloser>;
 

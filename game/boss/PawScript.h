@@ -26,8 +26,6 @@ public:
     void onTriggerEnter(const eng::Contact& c) override;
     eng::Routine Attack();
 
-    eng::Vec2 lungeVelocity() const { return moveDirection; }
-
     static void describe(eng::TypeBuilder<PawScript>& t);
 
 private:

@@ -3,6 +3,7 @@
 #include "engine/platform/AssetReader.h"
 #include "TempFolder.h"
 
+#include <SDL_rwops.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
