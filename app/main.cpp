@@ -3,6 +3,7 @@
 #include "app/AppSetup.h"
 #include "app/Help.h"
 #include "engine/core/Log.h"
+#include "engine/core/QuitSignal.h"
 #include "engine/platform/Paths.h"
 #include "engine/runtime/Bench.h"
 #include "engine/runtime/CommandLine.h"
@@ -121,6 +122,10 @@ int main(int argc, char** argv)
     config.assetDir = eng::assetDir(EMBERLEAP_INSTALLED_ASSETS);
     config.dataDir =
         opts->dataDir.empty() ? eng::defaultDataDir(app::kAppName) : std::filesystem::path(opts->dataDir);
+    // --data-dir keeps both files together; else the settings live in the user's configuration folder.
+    if (opts->dataDir.empty())
+        config.settingsDir = eng::defaultSettingsDir(app::kAppName, config.dataDir,
+                                                     std::string(eng::SettingsStore::kFileName));
     config.language = opts->lang;
     config.seed = opts->seed;
     config.headless = opts->headless;
@@ -196,10 +201,13 @@ int main(int argc, char** argv)
     engine.scenes().setWaitForReads(!frontend || opts->dt > 0 || replaying || recorder.recording());
     if (frontend && replaying)
         frontend->setInputEnabled(false);
-    if (!engine.scenes().loadNow(sceneName, error)) {
+    if (!engine.scenes().loadNow(sceneName, error) && !eng::quitSignalled()) {
         std::fprintf(stderr, "emberleap: %s\n", error.c_str());
         return kExitBadAsset;
     }
+    // A quit signal during the load ends the run here, saving what any quit saves.
+    if (eng::quitSignalled())
+        opts->frames = 0;
     engine.scene().stats().enabled = opts->bench;
     if (opts->bench && opts->frames > 0)
         engine.scene().stats().frames.reserve(size_t(opts->frames));

@@ -6,6 +6,7 @@
 #include "game/menu/DontDestroy.h"
 #include "game/menu/FindForceCamera.h"
 #include "game/menu/HatChoose.h"
+#include "game/menu/HatInfo.h"
 #include "game/menu/HidePointer.h"
 #include "game/menu/MenuFocus.h"
 #include "game/menu/MenuManager.h"
@@ -25,6 +26,7 @@ void registerMenuTypes(eng::TypeRegistry& types)
     types.add<ShowAchievement>();
     types.add<HatChoose>();
     types.add<ButtonUnlock>();
+    types.add<HatInfo>();
     types.add<TextLang>();
     types.add<TextLanguageChanger>();
     types.add<MenuManager>();

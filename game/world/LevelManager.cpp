@@ -148,8 +148,10 @@ void LevelManager::update()
     const int room = heroRoom();
     if (firstFrame) {
         firstFrame = false;
-        if (room >= 0)
+        if (room >= 0) {
             startMusic(room);
+            switchOffFarRooms(room);
+        }
     }
     // A room that is switched off under the hero means it was placed there, not walked in.
     const bool placed = room >= 0 && size_t(room) < GridPlatforms.size() && GridPlatforms[size_t(room)] &&
@@ -164,6 +166,16 @@ int LevelManager::heroRoom() const
         if (isActive(Boundarys, i))
             return i;
     return -1;
+}
+
+void LevelManager::switchOffFarRooms(int room)
+{
+    // The world loads with every room on. From the first frame only the hero's room and its
+    // neighbours run, as after any room check: the check leaves every room as it is while the hero
+    // is in room 0, so without this the whole world would run until the hero first climbs.
+    for (int i = 0; i < int(GridPlatforms.size()); ++i)
+        if (i < room - 1 || i > room + 1)
+            setRoom(i, false);
 }
 
 void LevelManager::startMusic(int room)

@@ -104,6 +104,7 @@ private:
     // The scene starts with the music of the hero's room, at once: what the room check would end
     // up playing after a climb to it.
     void startMusic(int room);
+    void switchOffFarRooms(int room); // the rooms beyond the hero's neighbours, at the first frame
     void fillFromMap();
     void setRoom(int room, bool on);
     // The Reload sequence after the given bundle of writes.

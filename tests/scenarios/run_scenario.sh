@@ -17,6 +17,11 @@ determinism)
   [ "$(wc -l < "$work/t1.jsonl")" -eq 300 ] || fail "expected 300 trace lines"
   cmp -s "$work/t1.jsonl" "$work/t2.jsonl" || fail "traces differ"
   grep -q '"pref.int.DemoTicks":13' "$work/t1.jsonl" || fail "the ticker did not reach 13 ticks"
+  # And identical to the trace of every earlier build: a change here is a change to the simulation
+  # (physics, time, routines, the random stream or the trace format); if it is meant, put the new hash.
+  golden=02da066799b05736dfc321c56c18831a8d1e89aac5b98be16474a188077239c7
+  got=$(sha256sum < "$work/t1.jsonl" | cut -d' ' -f1)
+  [ "$got" = "$golden" ] || fail "the trace's SHA-256 is $got, not the golden $golden"
   ;;
 command_line_errors)
   check() { # expected status, then arguments
@@ -34,7 +39,8 @@ command_line_errors)
   check 3 --headless --frames 1 --data-dir "$work/d" --scene /nonexistent.json
   printf '{"version":1,"objects":[{"name":"A","components":[{"type":"Nope"}]}]}' > "$work/bad.json"
   check 3 --headless --frames 1 --data-dir "$work/d" --scene "$work/bad.json"
-  "$game" --help | grep -q -- '--watch' || fail "--help does not document --watch"
+  "$game" --help > "$work/help.txt" || fail "--help exited $?"
+  grep -q -- '--watch' "$work/help.txt" || fail "--help does not document --watch"
   "$game" --version | grep -qx 'emberleap [0-9][0-9.]*' || fail "--version: $("$game" --version 2>&1)"
   # Refused before anything runs: an empty --data-dir would be the player's real folder.
   check 2 --headless --frames 1 --data-dir ""
@@ -611,6 +617,46 @@ world_sniper)
   grep -q "\"$sheep.active\":true" "$work/restart.jsonl" && fail "the sheep came back after a restart"
   tail -n 1 "$work/restart.jsonl" | grep -q '"/Player.position":\[-1.6[0-9]*,465' || fail "the hero is not in room 33: $(tail -n 1 "$work/restart.jsonl")"
   ;;
+world_clouds)
+  # Room 6's clouds drift right, wait behind the right border and come back from behind the left one;
+  # they stand still while their room is switched off and go on from there. Room 1's mist band slides
+  # and jumps back by one pattern period, its ends behind the borders.
+  cloud=/World/Room6/Platforms/Clouds_Village/Puff1 mist=/World/Room1/Platforms/Mist_Forest/Band
+  "$game" --headless --scene world --frames 1800 --dt 0.02 --ads never --data-dir "$work/d" \
+    --input "$src/tests/scenarios/world_clouds.script" \
+    --watch "$cloud.position,$cloud:Clouds.waitTime,$cloud.active,$mist.position,/World/Room1/Platforms.active" \
+    --trace "$work/t.jsonl" >/dev/null || fail "exited $?"
+  python3 - "$work/t.jsonl" "$cloud" "$mist" <<'PY' || fail "see above"
+import json, sys
+rows = [json.loads(l) for l in open(sys.argv[1])]
+cloud, mist = sys.argv[2], sys.argv[3]
+x = [r[cloud + ".position"][0] for r in rows]
+y = [r[cloud + ".position"][1] for r in rows]
+wait = [r[cloud + ":Clouds.waitTime"] for r in rows]
+def bad(why):
+    print(why)
+    sys.exit(1)
+if not x[299] - x[10] > 1.5:
+    bad(f"the cloud did not drift: x {x[10]:.2f} at frame 11, {x[299]:.2f} at frame 300")
+if max(x[305:599]) - min(x[305:599]) > 1e-4:
+    bad(f"the cloud moved while its room was off: x {min(x[305:599]):.3f}..{max(x[305:599]):.3f}")
+back = next((i for i in range(606, len(x)) if x[i] < x[i - 1] - 20), None)  # the jump back
+if back is None or x[back] > -14:
+    bad(f"the cloud never came back from behind the left border (x ends at {x[-1]:.2f})")
+stay = 0
+while stay < back and x[back - 1 - stay] > 14.349:
+    stay += 1
+if stay < 350 or max(wait[back - stay:back]) - min(wait[back - stay:back]) < 6:  # its 8 s wait
+    bad(f"the cloud waited {stay} frames behind the right border before coming back")
+if not (x[-1] > x[back] + 0.5 and max(y) - min(y) < 1e-4):
+    bad(f"the cloud did not drift on level after coming back: x {x[back]:.2f} -> {x[-1]:.2f}, y {min(y)}..{max(y)}")
+on = [r for r in rows if r["/World/Room1/Platforms.active"]]
+mx = [r[mist + ".position"][0] for r in on]
+jumps = sum(1 for a, b in zip(mx, mx[1:]) if b < a - 0.5)
+if jumps < 2 or min(mx) < -12.01 or max(mx) > -10.99:
+    bad(f"the mist band: {jumps} jumps back, x {min(mx):.3f}..{max(mx):.3f}")
+PY
+  ;;
 world_ravens_ghost)
   # The forest's ravens take off as the hero lands by them and are gone 3 s later; room 23's ghost
   # drifts, fading out (and harmless) at each target and showing again.
@@ -876,6 +922,25 @@ replay_errors)
   cp "$work/d/progress.json" "$work/before.json"
   "$game" --headless --replay "$work/walk.replay" --speed 8 >/dev/null 2>&1 || fail "a good replay exited $?"
   cmp -s "$work/d/progress.json" "$work/before.json" || fail "the replay touched the recorded folder's progress"
+  ;;
+big_scenes)
+  # A scene past a million objects is refused in one line (status 3), and a quit signal during a long
+  # load ends the run at once with status 0, the progress saved as at any quit.
+  python3 -c "import sys; sys.stdout.write('{\"version\":1,\"objects\":[' + '{},' * 1000000 + '{}]}')" > "$work/big.json"
+  out=$("$game" --headless --frames 1 --data-dir "$work/d" --scene "$work/big.json" 2>&1); got=$?
+  [ "$got" -eq 3 ] || fail "a scene of 1000001 objects exited $got: $out"
+  [ "$(printf '%s\n' "$out" | grep -c .)" -eq 1 ] && printf '%s\n' "$out" | grep -q 'more than 1000000 objects' ||
+    fail "expected one line about the size: $out"
+  mkdir -p "$work/q"
+  printf '{"version": 1, "ints": {"Fail": 5}, "floats": {}}\n' > "$work/q/progress.json"
+  "$game" --headless --data-dir "$work/q" --scene "$work/big.json" >"$work/quit.log" 2>&1 &
+  pid=$!
+  sleep 0.8 # past the start (the signal handler is set), well before the load's end
+  kill -TERM "$pid"
+  wait "$pid"; got=$?
+  [ "$got" -eq 0 ] || fail "a quit during the load exited $got: $(cat "$work/quit.log")"
+  ! grep -q 'more than 1000000 objects' "$work/quit.log" || fail "the load ran to its end despite the signal"
+  grep -q '"Fail": 5' "$work/q/progress.json" || fail "the progress was lost: $(cat "$work/q/progress.json")"
   ;;
 *) fail "unknown scenario" ;;
 esac

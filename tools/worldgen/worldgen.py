@@ -3,6 +3,8 @@
 
     tools/worldgen/worldgen.py            write the map and the room table of docs/world.md
     tools/worldgen/worldgen.py --check    also prove the climb with the jump model (route.py)
+    tools/worldgen/worldgen.py --compare  write nothing; fail when the committed map or room table
+                                          differs from what rooms.txt gives (CI)
     tools/worldgen/worldgen.py --tiles    also write the tile pictures that Tiled and
                                           tmxrasterizer show (assets/sprites/<set>/<tile>.png)
 
@@ -416,14 +418,23 @@ def room_table(zones, rooms):
     return "\n".join(lines)
 
 
-def update_doc(zones, rooms):
+def doc_text(zones, rooms):
     text = DOC_FILE.read_text(encoding="utf-8")
     begin, end = "<!-- rooms:begin -->", "<!-- rooms:end -->"
     if begin not in text or end not in text:
         fail(f"{DOC_FILE}: no '{begin}' ... '{end}' section to fill")
     head, rest = text.split(begin, 1)
     _, tail = rest.split(end, 1)
-    DOC_FILE.write_text(head + begin + "\n" + room_table(zones, rooms) + "\n" + end + tail, encoding="utf-8")
+    return head + begin + "\n" + room_table(zones, rooms) + "\n" + end + tail
+
+
+def compare(path, text):
+    """True when the file holds exactly `text`; else says so in one line."""
+    if path.exists() and path.read_text(encoding="utf-8") == text:
+        return True
+    print(f"worldgen: {path.relative_to(ROOT)} is not what {ROOMS_FILE.relative_to(ROOT)} gives: edit rooms.txt "
+          f"(or prefabs.txt) and run tools/worldgen/worldgen.py, never the generated file itself")
+    return False
 
 
 # ---- the climb ---------------------------------------------------------------------------------
@@ -537,6 +548,7 @@ def main():
     ap.add_argument("--room", type=int, action="append", default=[], help="with --check: list the standing places of a room")
     ap.add_argument("--tiles", action="store_true", help="write the tile pictures for Tiled")
     ap.add_argument("--borders", action="store_true", help="only check that no jump leaves the world (writes nothing)")
+    ap.add_argument("--compare", action="store_true", help="write nothing; fail when the committed files differ")
     args = ap.parse_args()
     zones, rooms = read_rooms(ROOMS_FILE)
     prefabs = read_prefabs(PREFABS_FILE)
@@ -549,8 +561,14 @@ def main():
     if args.borders:
         sys.exit(0 if check_borders(rooms, prefabs) else "worldgen: a jump leaves the world")
     tmj = build_map(zones, rooms, prefabs)
+    if args.compare:
+        same = [compare(MAP_FILE, map_text(tmj)), compare(DOC_FILE, doc_text(zones, rooms))]
+        if not all(same):
+            sys.exit(1)
+        print(f"worldgen: {MAP_FILE.relative_to(ROOT)} and the room table are what rooms.txt gives")
+        return
     MAP_FILE.write_text(map_text(tmj), encoding="utf-8")
-    update_doc(zones, rooms)
+    DOC_FILE.write_text(doc_text(zones, rooms), encoding="utf-8")
     if args.tiles:
         export_tiles()
     print(f"wrote {MAP_FILE.relative_to(ROOT)}: {len(rooms)} rooms, {tmj['height']} rows")

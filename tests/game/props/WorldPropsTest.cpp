@@ -142,6 +142,26 @@ TEST(Chandelier, APauseHoldsTheSwingAndTheRearming)
     EXPECT_FALSE(h.trigger()->OffAnim);
 }
 
+// A hero that lands on the lamp while it still swings from an earlier ride is not taken up by the
+// trigger, which ignores it until it re-arms; the lamp's platform carries it all the same.
+TEST(Chandelier, ALandingDuringTheSwingRidesTheLampToo)
+{
+    Hall h;
+    h.wait(0.2f);
+    h.hero()->setPosition(eng::Vec3(6, 0.02f, 0)); // off it, the swing goes on
+    h.wait(0.3f);
+    ASSERT_EQ(h.hero()->parent(), nullptr);
+    ASSERT_TRUE(h.trigger()->OffAnim);
+    const eng::Vec3 top = h.lamp()->position();
+    h.hero()->setPosition(top + eng::Vec3(0, 0.3f, 0));
+    h.wait(0.2f);
+    EXPECT_TRUE(h.trigger()->OffAnim) << "the trigger still ignores it";
+    ASSERT_EQ(h.hero()->parent(), h.lamp()) << "the platform carries it";
+    const float offset = h.hero()->position().x - h.lamp()->position().x;
+    h.wait(0.5f);
+    EXPECT_NEAR(h.hero()->position().x - h.lamp()->position().x, offset, 0.05f) << "it moves with the lamp";
+}
+
 TEST(Chandelier, ARoomStreamedOutWhileItRearmsStillRearmsOnItsReturn)
 {
     Hall h;
@@ -176,6 +196,24 @@ TEST(Foliage, PartsWhileTheHeroIsInItWithARustle)
     r.hero()->setPosition(eng::Vec3(0, 0.02f, 0));
     r.wait(0.1f);
     EXPECT_TRUE(leaves->isInState("Hang"));
+}
+
+TEST(Grass, ShiversOnceEachTimeTheHeroRunsInAndSettles)
+{
+    Room r(placed("Grass", "grass", 6, 0), {0, 0});
+    eng::Animator* tuft = r.w.find("/Grass")->getComponent<eng::Animator>();
+    r.wait(0.2f);
+    EXPECT_TRUE(tuft->isInState("Still"));
+    r.hero()->setPosition(eng::Vec3(6, 0.02f, 0));
+    r.wait(0.1f);
+    EXPECT_TRUE(tuft->isInState("Shake"));
+    r.wait(1.0f);
+    EXPECT_TRUE(tuft->isInState("Still")) << "standing in it, it settles";
+    r.hero()->setPosition(eng::Vec3(0, 0.02f, 0));
+    r.wait(0.1f);
+    r.hero()->setPosition(eng::Vec3(6, 0.02f, 0));
+    r.wait(0.1f);
+    EXPECT_TRUE(tuft->isInState("Shake")) << "and shivers again at the next pass";
 }
 
 // The pipe hangs from a roof at y = 4.1; the hero is put into it in mid-air and taken out again.
