@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <sstream>
 
 #include <fcntl.h>
@@ -296,6 +297,17 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::s
             a.value.kind =
                 a.kind == ScriptAction::Kind::PrefInt ? ValuePath::Kind::PrefInt : ValuePath::Kind::PrefFloat;
             a.value.member = w[2];
+        } else if (verb == "seed") {
+            // Starts the scene's random generator afresh, so what follows no longer depends on the
+            // draws made before (a scripted fight stays the same however the way to it changes).
+            a.kind = ScriptAction::Kind::Seed;
+            if (!wantArgs(1, "seed expects a whole number"))
+                return false;
+            const std::string& num = w[2];
+            auto [end, err] = std::from_chars(num.data(), num.data() + num.size(), a.seed);
+            if (err != std::errc() || end != num.data() + num.size())
+                return fail("seed expects a whole number from 0 to " +
+                            std::to_string(std::numeric_limits<uint64_t>::max()) + ", got \"" + num + "\"");
         } else {
             return fail("unknown action \"" + verb + "\"");
         }
@@ -341,6 +353,9 @@ void InputScript::apply(Engine& engine, long long frame)
             break;
         case ScriptAction::Kind::Call:
             ok = callMethod(engine.scene(), a.value, a.arg ? &*a.arg : nullptr, error);
+            break;
+        case ScriptAction::Kind::Seed:
+            engine.scene().random().seed(a.seed);
             break;
         case ScriptAction::Kind::Quit:
             quit_ = true;

@@ -24,6 +24,7 @@ struct ScriptAction {
         Call,
         PrefInt,
         PrefFloat,
+        Seed,
         Quit
     } kind;
     long long frame = 0;
@@ -32,6 +33,7 @@ struct ScriptAction {
     std::string path;               // UI control path, or the value path's text
     ValuePath value;                // set / call / pref targets
     nlohmann::json setTo;           // set / pref value
+    uint64_t seed = 0;              // seed: the random generator's new seed
     std::optional<std::string> arg; // call argument
 };
 

@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Body2D.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/player/Movement.h"
 #include "game/world/LevelManager.h"
 #include "game/world/ProgressKeys.h"
@@ -17,6 +18,7 @@ namespace game {
 void OutOfWorld::describe(eng::TypeBuilder<OutOfWorld>& t)
 {
     t.field("graceSeconds", &OutOfWorld::graceSeconds);
+    t.field("worldZones", &OutOfWorld::worldZones);
     t.readOnly<float>("outside", [](const OutOfWorld& c) { return c.outside; });
     t.readOnly<int>("broughtBack", [](const OutOfWorld& c) { return c.broughtBack; });
 }
@@ -41,8 +43,8 @@ void OutOfWorld::update()
     }
     const Movement* move = h->getComponent<Movement>();
     const LevelManager* level = manager.get();
-    if (rooms->heroInsideARoom() || (move && (move->isDead() || move->PowerUp)) ||
-        (level && level->isEnding())) {
+    if (rooms->heroInsideARoom() || inAWorldZone(eng::Vec2(h->position())) ||
+        (move && (move->isDead() || move->PowerUp)) || (level && level->isEnding())) {
         outside = 0;
         return;
     }
@@ -51,6 +53,20 @@ void OutOfWorld::update()
         outside = 0;
         bringBack(*h);
     }
+}
+
+bool OutOfWorld::inAWorldZone(eng::Vec2 at) const
+{
+    for (const eng::Ref<eng::Object>& zone : worldZones) {
+        const eng::Object* o = zone.get();
+        const eng::BoxCollider* box = o ? o->getComponent<eng::BoxCollider>() : nullptr;
+        if (!box)
+            continue;
+        const eng::Bounds b = box->bounds();
+        if (at.x > b.min.x && at.x < b.max.x && at.y > b.min.y && at.y < b.max.y)
+            return true;
+    }
+    return false;
 }
 
 eng::Vec2 OutOfWorld::comeBackPoint()

@@ -7,6 +7,8 @@
 // does nothing in a scene without room boxes, or while the hero is dead or the run ends.
 #include "engine/core/Describe.h"
 
+#include <vector>
+
 namespace game {
 
 class LevelManager;
@@ -18,6 +20,9 @@ class OutOfWorld : public eng::Component {
 public:
     float graceSeconds = 1; // how long the hero may stay outside every room (game time)
     int broughtBack = 0;    // times the hero was put back in this load
+    // Boxes (objects with a BoxCollider) that are world outside every room: the walled space above the
+    // last room, where the lair's block slides in.
+    std::vector<eng::Ref<eng::Object>> worldZones;
 
     void onStart() override;
     void update() override;
@@ -28,6 +33,7 @@ private:
     // Where the hero goes back to.
     eng::Vec2 comeBackPoint();
     void bringBack(eng::Object& hero);
+    bool inAWorldZone(eng::Vec2 at) const;
 
     eng::Ref<eng::Object> hero;
     eng::Ref<LevelManager> manager;

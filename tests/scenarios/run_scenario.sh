@@ -217,6 +217,12 @@ PY
   tail -n +460 "$work/world.jsonl" > "$work/world_lair.jsonl"
   bottom=$(tail -n 1 "$work/world.jsonl" | python3 -c 'import json,sys; print(json.loads(sys.stdin.read())["/BossBlock.position"][1])')
   inside "$work/world_lair.jsonl" "$bottom"
+  # The walled space above the last room is world too: a full jump from the pedestal while the block
+  # slides in is no fall out of the world (the hero is not put back at the respawn).
+  { cat "$src/tests/scenarios/world_top_six_crystals.script"; printf '40 hold Jump\n130 release Jump\n'; } > "$work/top.script"
+  out=$("$game" --headless --scene world --frames 300 --dt 0.02 --ads never --data-dir "$work/d3" --input "$work/top.script" \
+    --watch /Player.position --trace "$work/top.jsonl" 2>&1) || fail "top exited $?"
+  printf '%s' "$out" | grep -q 'left the world' && fail "a jump above the last room was taken for a fall out of the world"
   ;;
 lair_no_safe_corner)
   # No standing place of the lair is safe: an idle hero put on each (the lair's floor, its only

@@ -322,6 +322,9 @@ def build_map(zones, rooms, prefabs):
     # The shaft's right border goes on for those two room heights, so that no jump from the last room
     # leaves the world before the block is in place (the waiting block's own wall closes the left).
     marker_objs.append(point("ShaftWall", right - TILE / 2, top + ROOM_H, cls="shaft_wall"))
+    # That walled space is part of the world: a hero in it has not left the world (OutOfWorld).
+    marker_objs.append(rect("AboveTheTop", left + TILE, top, right - TILE, top + 2 * ROOM_H,
+                            [prop("layer", "Ignore Raycast")]))
 
     def group(name, objs, lid):
         return {"draworder": "topdown", "id": lid, "name": name, "objects": objs, "opacity": 1,

@@ -53,6 +53,9 @@ TEST(InputScript, refusesWhatAScriptCannotMean)
         {"1 set \"/Main Camera.position 1 2", "quote is not closed"},
         {"1 set \"/Main\"Camera.position 1 2", "space after the closing quote"},
         {"1 jump", "unknown action"},
+        {"1 seed", "seed expects a whole number"},
+        {"1 seed -1", "seed expects a whole number"},
+        {"1 seed 7 8", "unexpected \"8\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
