@@ -37,7 +37,7 @@ usage: emberleap [options]
                              pause | resume             (the app to the background and back)
                              set PATH:Component.field VALUE | set PATH.position X Y
                              call PATH:Component.method [ARG]
-                             pref.int KEY VALUE | pref.float KEY VALUE | quit
+                             pref.int KEY VALUE | pref.float KEY VALUE | seed N | quit
                            a path with spaces goes in double quotes: "/Main Camera:CameraFollow.fps"
   --watch LIST             comma-separated values to trace: /Player.position,
                            /Player:Movement.canMove, time.scale, pref.int.Fail, scene.name,

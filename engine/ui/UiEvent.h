@@ -32,6 +32,7 @@ public:
     {
         listeners_.push_back(std::move(listener));
     }
+    void removeAllListeners() { listeners_.clear(); }
     // Calls every bound method, then every listener, in order.
     void invoke(const MethodArg& value = {}) const;
 
