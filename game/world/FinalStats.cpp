@@ -35,6 +35,9 @@ void FinalStats::describe(eng::TypeBuilder<FinalStats>& t)
     t.field("TextCongrats", &FinalStats::TextCongrats);
     t.field("CongratsRu", &FinalStats::CongratsRu).field("CongratsEng", &FinalStats::CongratsEng);
     t.field("RecordTime", &FinalStats::RecordTime).field("ExitButton", &FinalStats::ExitButton);
+    t.field("RuTime", &FinalStats::RuTime).field("EngTime", &FinalStats::EngTime);
+    t.field("RuFails", &FinalStats::RuFails).field("EngFails", &FinalStats::EngFails);
+    t.field("RuBestTime", &FinalStats::RuBestTime).field("EngBestTime", &FinalStats::EngBestTime);
     t.readOnly<bool>("next", [](const FinalStats& c) { return c.next; });
     t.readOnly<bool>("Congr", [](const FinalStats& c) { return c.Congr; });
     t.method("StartDialogue", &FinalStats::StartDialogue);
@@ -69,8 +72,8 @@ void FinalStats::onStart()
     }
     if (eng::Text* record = RecordTime.get()) {
         char line[64];
-        std::snprintf(line, sizeof line, "Best Time: %02ld:%02ld", long(recordMin), long(recordSec));
-        record->text = line;
+        std::snprintf(line, sizeof line, "%02ld:%02ld", long(recordMin), long(recordSec));
+        record->text = (isRussian(scene()) ? RuBestTime : EngBestTime) + line;
     }
     StartDialogue();
 }
@@ -79,13 +82,13 @@ void FinalStats::StartDialogue()
 {
     if (AudioManager* s = Sounds.get())
         s->StopMusic("Taker");
-    startRoutine(TypeLine("Time: " + minutes + ":" + seconds));
+    startRoutine(TypeLine((isRussian(scene()) ? RuTime : EngTime) + minutes + ":" + seconds));
 }
 
 void FinalStats::StartCountFails()
 {
     next = true;
-    startRoutine(TypeLine("Fails: " + fails));
+    startRoutine(TypeLine((isRussian(scene()) ? RuFails : EngFails) + fails));
 }
 
 void FinalStats::StartCongrats()

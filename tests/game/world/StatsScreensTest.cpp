@@ -117,7 +117,7 @@ TEST_P(Records, KeepTheBestTimeOnlyWhenBeaten)
     EXPECT_FLOAT_EQ(game::get(w.prefs(), game::keys::RecordSec), c.storedSec);
     EXPECT_EQ(w.find("/Record")->getComponent<eng::Text>()->text, c.bestLine);
     EXPECT_EQ(w.find("/Time")->getComponent<eng::Text>()->text, c.timeLine);
-    EXPECT_EQ(w.find("/Fails")->getComponent<eng::Text>()->text, "Fails: 4");
+    EXPECT_EQ(w.find("/Fails")->getComponent<eng::Text>()->text, "Falls: 4");
     EXPECT_EQ(w.find("/Congrats")->getComponent<eng::Text>()->text, "Top!");
     EXPECT_TRUE(w.find("/Exit")->activeSelf());
 }
@@ -125,14 +125,14 @@ TEST_P(Records, KeepTheBestTimeOnlyWhenBeaten)
 INSTANTIATE_TEST_SUITE_P(
     Table, Records,
     ::testing::Values(
-        RecordCase{"FirstRunEver", 0, 0, 12, 7.2f, "Time: 12:7", 12, 7, "Best Time: 12:07"},
-        RecordCase{"FewerMinutes", 10, 30, 9, 59.5f, "Time: 9:60", 9, 60, "Best Time: 09:60"},
-        RecordCase{"SameMinuteFewerSeconds", 3, 20, 3, 19, "Time: 3:19", 3, 19, "Best Time: 03:19"},
-        RecordCase{"Tie", 3, 20, 3, 20.4f, "Time: 3:20", 3, 20, "Best Time: 03:20"},
-        RecordCase{"SlowerSeconds", 3, 20, 3, 21, "Time: 3:21", 3, 20, "Best Time: 03:20"},
-        RecordCase{"HalfRoundsToEven", 3, 20, 4, 4.5f, "Time: 4:4", 3, 20, "Best Time: 03:20"},
-        RecordCase{"ZeroRunReadsAsNoRecord", 0, 0, 0, 0.4f, "Time: 0:0", 0, 0, "Best Time: 00:00"},
-        RecordCase{"HundredMinutes", 0, 0, 100, 1, "Time: 100:1", 100, 1, "Best Time: 100:01"}),
+        RecordCase{"FirstRunEver", 0, 0, 12, 7.2f, "Time: 12:7", 12, 7, "Best time: 12:07"},
+        RecordCase{"FewerMinutes", 10, 30, 9, 59.5f, "Time: 9:60", 9, 60, "Best time: 09:60"},
+        RecordCase{"SameMinuteFewerSeconds", 3, 20, 3, 19, "Time: 3:19", 3, 19, "Best time: 03:19"},
+        RecordCase{"Tie", 3, 20, 3, 20.4f, "Time: 3:20", 3, 20, "Best time: 03:20"},
+        RecordCase{"SlowerSeconds", 3, 20, 3, 21, "Time: 3:21", 3, 20, "Best time: 03:20"},
+        RecordCase{"HalfRoundsToEven", 3, 20, 4, 4.5f, "Time: 4:4", 3, 20, "Best time: 03:20"},
+        RecordCase{"ZeroRunReadsAsNoRecord", 0, 0, 0, 0.4f, "Time: 0:0", 0, 0, "Best time: 00:00"},
+        RecordCase{"HundredMinutes", 0, 0, 100, 1, "Time: 100:1", 100, 1, "Best time: 100:01"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Screens, FinalStatisticsTypeTheirLinesTwoAndThreeSecondsApartInTheLanguageOfTheTexts)
@@ -142,23 +142,51 @@ TEST_F(Screens, FinalStatisticsTypeTheirLinesTwoAndThreeSecondsApartInTheLanguag
     game::TimerCountdown::seconds = 5;
     game::set(w.prefs(), game::keys::Fail, 2);
     w.find("/Final")->setActive(true);
-    // Line 1, "Time: 1:5", is 9 characters of 0.06 s (and a frame) each, done by about 0.72 s; line 2
-    // begins 2 s later, line 3 3 s after that.
-    seconds(0.8);
-    EXPECT_EQ(text("/Time"), "Time: 1:5");
-    seconds(1.7); // 2.5 s
+    // Line 1, "Время: 1:5", is 10 characters of 0.06 s (and a frame) each, done by about 0.8 s; line
+    // 2 begins 2 s later, line 3 3 s after that.
+    seconds(0.9);
+    EXPECT_EQ(text("/Time"), "Время: 1:5");
+    seconds(1.6); // 2.5 s
     EXPECT_EQ(text("/Fails"), "");
-    seconds(0.4); // 2.9 s
+    seconds(0.5); // 3.0 s
     EXPECT_NE(text("/Fails"), "");
-    seconds(2.6); // 5.5 s
-    EXPECT_EQ(text("/Fails"), "Fails: 2");
+    seconds(2.5); // 5.5 s
+    EXPECT_EQ(text("/Fails"), "Падения: 2");
     EXPECT_EQ(text("/Congrats"), "");
     seconds(0.5); // 6.0 s
     EXPECT_NE(text("/Congrats"), "");
     seconds(10);
-    EXPECT_EQ(text("/Time"), "Time: 1:5") << "nothing typed twice";
-    EXPECT_EQ(text("/Fails"), "Fails: 2");
+    EXPECT_EQ(text("/Time"), "Время: 1:5") << "nothing typed twice";
+    EXPECT_EQ(text("/Fails"), "Падения: 2");
     EXPECT_EQ(text("/Congrats"), "Вершина!");
+}
+
+TEST(FinalStatsWords, EveryLineSpeaksTheLanguageOfTheTextsAndEnglishForAnyOther)
+{
+    struct Case {
+        const char* lang;
+        const char* time;
+        const char* fails;
+        const char* best;
+        const char* congrats;
+    };
+    for (const Case& c : {Case{"en", "Time: 2:3", "Falls: 7", "Best time: 02:03", "Top!"},
+                          Case{"ru", "Время: 2:3", "Падения: 7", "Рекорд: 02:03", "Вершина!"},
+                          Case{"de", "Time: 2:3", "Falls: 7", "Best time: 02:03", "Top!"}}) {
+        SCOPED_TRACE(c.lang);
+        test::TestWorld w;
+        w.load(kScene);
+        w.scene().service<eng::Platform>()->setLanguage(c.lang);
+        game::set(w.prefs(), game::keys::Fail, 7);
+        game::TimerCountdown::minutes = 2;
+        game::TimerCountdown::seconds = 3;
+        w.find("/Final")->setActive(true);
+        w.step(600);
+        EXPECT_EQ(w.find("/Time")->getComponent<eng::Text>()->text, c.time);
+        EXPECT_EQ(w.find("/Fails")->getComponent<eng::Text>()->text, c.fails);
+        EXPECT_EQ(w.find("/Record")->getComponent<eng::Text>()->text, c.best);
+        EXPECT_EQ(w.find("/Congrats")->getComponent<eng::Text>()->text, c.congrats);
+    }
 }
 
 TEST(FinalStatsRule, ATieIsNotANewRecordAndZeroMeansNone)
