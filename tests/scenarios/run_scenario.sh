@@ -13,7 +13,7 @@ past_tutorial() { # data folder
     mkdir -p "$1" && printf '{"version": 1, "ints": {"TutorComplete": 1}, "floats": {}}\n' > "$1/progress.json"
   fi
 }
-play() {
+world_run() {
   local prev=""
   for a in "$@"; do
     [ "$prev" = --data-dir ] && past_tutorial "$a"
@@ -118,7 +118,7 @@ world_top)
   # At the top with six crystals the boss block slides in to x = 0 and the clock stops; with five
   # the clock stops too but the block stays where it waits.
   for n in six five; do
-    play --headless --scene world --frames 600 --dt 0.02 --ads never --data-dir "$work/$n" \
+    world_run --headless --scene world --frames 600 --dt 0.02 --ads never --data-dir "$work/$n" \
       --input "$src/tests/scenarios/world_top_${n}_crystals.script" \
       --watch /BossBlock.position,/LevelManager:TimerCountdown.LevelCompleted --trace "$work/$n.jsonl" || fail "$n: exited $?"
     tail -n 1 "$work/$n.jsonl" | grep -q '"/LevelManager:TimerCountdown.LevelCompleted":true' || fail "$n: the clock runs on"
@@ -135,7 +135,7 @@ world_lair_fight)
     grep -v '^#' "$src/tests/scenarios/world_lair_fight.script" | awk -v at=$arrival 'NF { $1 = $1 + at; print }'
   } > "$work/fight.script"
   lair=/BossBlock/Room39/Platforms
-  play --headless --scene world --frames 4700 --dt 0.02 --ads never --data-dir "$work/d" --input "$work/fight.script" \
+  world_run --headless --scene world --frames 4700 --dt 0.02 --ads never --data-dir "$work/d" --input "$work/fight.script" \
     --watch "/BossBlock.position,$lair/CatBoss:CatHeroScript.dead,$lair/BossRoomV2/Arena/PowerUpCrystal.active,/Canvas/FinalStats.active,pref.int.Achievement9" \
     --trace "$work/t.jsonl" || fail "exited $?"
   last=$(tail -n 1 "$work/t.jsonl")
@@ -159,7 +159,7 @@ world_whole_game)
     grep -v '^#' "$src/tests/scenarios/world_lair_fight.script" | awk -v at="$arrival" 'NF { $1 = $1 + at; print }'
   } > "$work/game.script"
   lair=/BossBlock/Room39/Platforms
-  play --headless --scene world --frames $((arrival + 4300)) --dt 0.02 --ads never --data-dir "$work/d" \
+  world_run --headless --scene world --frames $((arrival + 4300)) --dt 0.02 --ads never --data-dir "$work/d" \
     --input "$work/game.script" --watch "$lair/CatBoss:CatHeroScript.dead,/Canvas/FinalStats.active,pref.int.Achievement9" \
     --trace "$work/t.jsonl" || fail "exited $?"
   last=$(tail -n 1 "$work/t.jsonl")
@@ -226,13 +226,13 @@ camera_fits_the_window)
 closing_loses_nothing)
   # A script's quit after 10 s of play, SIGTERM and SIGINT all store the clock before the game ends.
   stored() { # data dir -> the stored clock in seconds, as the next run reads it
-    play --headless --scene world --frames 1 --dt 0.02 --ads never --data-dir "$1" \
+    world_run --headless --scene world --frames 1 --dt 0.02 --ads never --data-dir "$1" \
       --watch pref.float.TimerMinutes,pref.float.TimerSeconds --trace "$1.t.jsonl" >/dev/null || fail "reading $1"
     sed -n 's/.*"pref.float.TimerMinutes":\([0-9.]*\),"pref.float.TimerSeconds":\([0-9.]*\).*/\1 \2/p' \
       "$1.t.jsonl" | awk '{print $1 * 60 + $2}'
   }
   printf '500 quit\n' > "$work/quit.script"
-  play --headless --scene world --frames 2000 --dt 0.02 --ads never --data-dir "$work/q" \
+  world_run --headless --scene world --frames 2000 --dt 0.02 --ads never --data-dir "$work/q" \
     --input "$work/quit.script" >/dev/null || fail "quit run exited $?"
   s=$(stored "$work/q")
   awk "BEGIN{exit !($s > 9.9 && $s < 10.1)}" || fail "quit after 10 s stored TimerSeconds $s"
@@ -253,7 +253,7 @@ closing_loses_nothing)
   ;;
 fresh_store_starts_at_the_start)
   # A fresh data dir starts the world where a new run starts, on room 0's floor.
-  play --headless --scene world --frames 30 --dt 0.02 --ads never --data-dir "$work/d" \
+  world_run --headless --scene world --frames 30 --dt 0.02 --ads never --data-dir "$work/d" \
     --watch /Player.position --trace "$work/t.jsonl" >/dev/null || fail "exited $?"
   head -n 1 "$work/t.jsonl" | grep -q '"/Player.position":\[-4.400000095367432,-5.3' || fail "started at $(head -n 1 "$work/t.jsonl")"
   tail -n 1 "$work/t.jsonl" | grep -q '"/Player.position":\[-4.400000095367432,-5.3' || fail "did not stand: $(tail -n 1 "$work/t.jsonl")"
@@ -380,14 +380,14 @@ world_enemies)
   # The ogre of room 19 dies to a stomp and stays dead after a restart; the bat head of room 12
   # shoots at the hero in its zone until the shooting bat is touched.
   enemy() { # script, data folder, frames, watch, trace
-    play --headless --scene world --frames "$3" --dt 0.02 --ads never --data-dir "$work/$2" \
+    world_run --headless --scene world --frames "$3" --dt 0.02 --ads never --data-dir "$work/$2" \
       --input "$src/tests/scenarios/$1" --watch "$4" --trace "$work/$5" >/dev/null || fail "$5: exited $?"
   }
   ogre=/World/Room19/Platforms/OrCat
   enemy world_ogre_stomp.script ogre 200 "$ogre.active,pref.int.OgrDead,pref.int.Achievement7" stomp.jsonl
   tail -n 1 "$work/stomp.jsonl" | grep -q '"pref.int.Achievement7":1,"pref.int.OgrDead":1' || fail "the ogre was not stomped: $(tail -n 1 "$work/stomp.jsonl")"
   grep -q "\"$ogre.active\":null" "$work/stomp.jsonl" || fail "the dead ogre was not removed"
-  play --headless --scene world --frames 3 --dt 0.02 --ads never --data-dir "$work/ogre" \
+  world_run --headless --scene world --frames 3 --dt 0.02 --ads never --data-dir "$work/ogre" \
     --watch "$ogre.active" --trace "$work/restart.jsonl" >/dev/null || fail "restart: exited $?"
   tail -n 1 "$work/restart.jsonl" | grep -q "\"$ogre.active\":false" || fail "the ogre came back after a restart"
   enemy world_bat_cave.script bats 900 "/BatBullet.active,/World/Room12/Platforms/BatSide/Bat.active,pref.int.Achievement1" bats.jsonl
@@ -400,18 +400,18 @@ world_sniper)
   # With the hero in room 33 the crosshair appears and a shot knocks the hero within 15 s; the panic
   # zone stores "Panic" 1, and after a restart the sheep stays away even with the hero in its rooms.
   sheep=/World/Room34/Platforms/WaterSheep
-  play --headless --scene world --frames 810 --dt 0.02 --ads never --data-dir "$work/fire" \
+  world_run --headless --scene world --frames 810 --dt 0.02 --ads never --data-dir "$work/fire" \
     --input "$src/tests/scenarios/world_sniper_room33.script" \
     --watch "$sheep/CrossHair.active,/Player:Movement.isHitted" --trace "$work/fire.jsonl" >/dev/null || fail "fire: exited $?"
   sed -n '60,$p' "$work/fire.jsonl" | grep -c "\"$sheep/CrossHair.active\":true" >/dev/null || fail "no crosshair in room 33"
   sed -n '60,$p' "$work/fire.jsonl" | grep -c '"/Player:Movement.isHitted":true' >/dev/null || fail "no shot knocked the hero within 15 s"
-  play --headless --scene world --frames 300 --dt 0.02 --ads never --data-dir "$work/panic" \
+  world_run --headless --scene world --frames 300 --dt 0.02 --ads never --data-dir "$work/panic" \
     --input "$src/tests/scenarios/world_sniper_panic.script" \
     --watch "$sheep.active,pref.int.Panic,pref.int.Achievement8" --trace "$work/panic.jsonl" >/dev/null || fail "panic: exited $?"
   tail -n 1 "$work/panic.jsonl" | grep -q '"pref.int.Achievement8":1,"pref.int.Panic":1' || fail "no panic: $(tail -n 1 "$work/panic.jsonl")"
   tail -n 1 "$work/panic.jsonl" | grep -q "\"$sheep.active\":false" || fail "the sheep did not leave"
   printf '3 set /Player.position -1.65 466.5\n' > "$work/back.script"
-  play --headless --scene world --frames 100 --dt 0.02 --ads never --data-dir "$work/panic" --input "$work/back.script" \
+  world_run --headless --scene world --frames 100 --dt 0.02 --ads never --data-dir "$work/panic" --input "$work/back.script" \
     --watch "$sheep.active,/Player.position" --trace "$work/restart.jsonl" >/dev/null || fail "restart: exited $?"
   grep -q "\"$sheep.active\":true" "$work/restart.jsonl" && fail "the sheep came back after a restart"
   tail -n 1 "$work/restart.jsonl" | grep -q '"/Player.position":\[-1.6[0-9]*,465' || fail "the hero is not in room 33: $(tail -n 1 "$work/restart.jsonl")"
@@ -420,7 +420,7 @@ world_ravens_ghost)
   # The forest's ravens take off as the hero lands by them and are gone 3 s later; room 23's ghost
   # drifts, fading out (and harmless) at each target and showing again.
   flock=/World/Room4/Platforms/Ravens_Forest/Flock ghost=/World/Room23/Platforms/Ghost/Haunt/Spirit
-  play --headless --scene world --frames 1500 --dt 0.02 --ads never --data-dir "$work/d" \
+  world_run --headless --scene world --frames 1500 --dt 0.02 --ads never --data-dir "$work/d" \
     --input "$src/tests/scenarios/world_ravens_ghost.script" \
     --watch "$flock:RavensTrigger.fly,$flock.active,$ghost:GhostMoving.fade,$ghost.position" --trace "$work/t.jsonl" >/dev/null || fail "exited $?"
   first=$(grep -n "\"$flock:RavensTrigger.fly\":true" "$work/t.jsonl" | head -n 1 | cut -d: -f1)
@@ -434,7 +434,7 @@ world_village_caption)
   # The area captions in the world: the forest's at the start, the village's on entering room 6,
   # once per load (not again on coming back), in English and Russian.
   for lang in en ru; do
-    play --headless --scene world --lang $lang --frames 800 --dt 0.02 --ads never --data-dir "$work/$lang" \
+    world_run --headless --scene world --lang $lang --frames 800 --dt 0.02 --ads never --data-dir "$work/$lang" \
       --input "$src/tests/scenarios/world_village_caption.script" \
       --watch /Canvas/LevelCaption/Box.active,/Canvas/LevelCaption/Box/Text:Text.text,/Player.position \
       --trace "$work/$lang.jsonl" >/dev/null || fail "$lang: exited $?"
@@ -461,7 +461,7 @@ world_pause_clock)
   # bars) and in the full-screen one (16:9), 5 s into a climb and after the pause.
   printf '260 press /Canvas/PauseButton\n261 unpress /Canvas/PauseButton\n' > "$work/pause.script"
   for size in 960x720 1280x720; do
-    play --headless --scene world --window $size --frames 300 --dt 0.02 --ads never --data-dir "$work/$size" \
+    world_run --headless --scene world --window $size --frames 300 --dt 0.02 --ads never --data-dir "$work/$size" \
       --input "$work/pause.script" --watch "/Canvas/Clock:Text.text,/Canvas/PausePanel/MainPanel/ClockPause:Text.text,/Canvas/PausePanel.active,/HudBand.active" \
       --trace "$work/$size.jsonl" >/dev/null || fail "$size: exited $?"
     last=$(tail -n 1 "$work/$size.jsonl")
@@ -476,11 +476,11 @@ world_rescues)
   # state: the ice block gone and the companion there, the dropped cage and the freed companion, the
   # stranger at work, the mage at home; the visitor comes only with all six crystals.
   play() { # script, data folder, frames, watch, trace
-    play --headless --scene world --frames "$3" --dt 0.02 --ads never --data-dir "$work/$2" \
+    world_run --headless --scene world --frames "$3" --dt 0.02 --ads never --data-dir "$work/$2" \
       --input "$1" --watch "$4" --trace "$work/$2-$5" >/dev/null || fail "$2-$5: exited $?"
   }
   restart() { # data folder, watch
-    play --headless --scene world --frames 3 --dt 0.02 --ads never --data-dir "$work/$1" \
+    world_run --headless --scene world --frames 3 --dt 0.02 --ads never --data-dir "$work/$1" \
       --watch "$2" --trace "$work/$1-restart.jsonl" >/dev/null || fail "$1 restart: exited $?"
   }
   # value FILE LINE KEY: the watched value on a trace line ("last" for the last one), as JSON with
@@ -567,7 +567,7 @@ world_props)
   # room 17: a breaking plank drops the hero within 1 s of the landing; room 14: the waterfall pushes a
   # falling hero down faster than the same drop beside it.
   prop() { # script, frames, watch, trace
-    play --headless --scene world --frames "$2" --dt 0.02 --ads never --data-dir "$work/${4%.jsonl}" \
+    world_run --headless --scene world --frames "$2" --dt 0.02 --ads never --data-dir "$work/${4%.jsonl}" \
       --input "$src/tests/scenarios/$1" --watch "$3" --trace "$work/$4" >/dev/null || fail "$4: exited $?"
   }
   plank=/World/Room9/Platforms/MovingPlatform_Village/Plank
@@ -615,7 +615,7 @@ testworld_climb_twice)
     printf '6900 call /LevelManager:LevelManager.LevelCompleted\n7500 press /Canvas/FinalStats/PlayAgainButton\n7501 unpress /Canvas/FinalStats/PlayAgainButton\n'
   } > "$work/first.script"
   { printf '%s\n' "$start"; cat "$climb"; printf '6750 call /LevelManager:LevelManager.LevelCompleted\n'; } > "$work/second.script"
-  rows=/Canvas/FinalStats/SplitsPanel/Row0:Text,/Canvas/FinalStats/SplitsPanel/Row2:Text
+  rows=/Canvas/FinalStats/SplitsPanel/Diff0:Text,/Canvas/FinalStats/SplitsPanel/Diff2:Text
   watch="/Player.position,/Canvas/FinalStats.active,${rows//:Text/:Text.text},${rows//:Text/:Text.color},pref.float.BestEnd,pref.float.RecordSec"
   "$game" --headless --scene testworld --frames 7550 --dt 0.02 --ads never --data-dir "$work/d" \
     --input "$work/first.script" --watch "$watch" --trace "$work/t1.jsonl" >/dev/null || fail "first climb exited $?"
@@ -628,9 +628,9 @@ testworld_climb_twice)
   last=$(tail -n 1 "$work/t2.jsonl")
   printf '%s' "$last" | grep -q '"/Canvas/FinalStats.active":true' || fail "no final statistics: $last"
   green='\[0.48627451062202454,0.9490196108818054,0.47843137383461,1.0\]'
-  printf '%s' "$last" | grep -q "\"/Canvas/FinalStats/SplitsPanel/Row0:Text.color\":$green" || fail "the first zone is not green: $last"
-  printf '%s' "$last" | grep -q "\"/Canvas/FinalStats/SplitsPanel/Row2:Text.color\":$green" || fail "the finish is not green: $last"
-  printf '%s' "$last" | grep -q '"/Canvas/FinalStats/SplitsPanel/Row2:Text.text":"High rooms   [0-9:.]*   -0:0[23]\.[0-9]"' || fail "the finish is not about 2 s ahead: $last"
+  printf '%s' "$last" | grep -q "\"/Canvas/FinalStats/SplitsPanel/Diff0:Text.color\":$green" || fail "the first zone is not green: $last"
+  printf '%s' "$last" | grep -q "\"/Canvas/FinalStats/SplitsPanel/Diff2:Text.color\":$green" || fail "the finish is not green: $last"
+  printf '%s' "$last" | grep -q '"/Canvas/FinalStats/SplitsPanel/Diff2:Text.text":"-0:0[23]\.[0-9]"' || fail "the finish is not about 2 s ahead: $last"
   second=$(printf '%s' "$last" | sed -n 's/.*"pref.float.BestEnd":\([0-9.]*\).*/\1/p')
   awk -v a="$second" -v b="$first" 'BEGIN { exit !(a < b - 2) }' || fail "the best splits did not move to the faster run ($first, then $second)"
   cmp -s "$work/first-ghost.bin" "$work/d/ghost.bin" && fail "the faster run's ghost did not replace the first's"
