@@ -4,6 +4,7 @@
 // the game until it is closed.
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
@@ -119,6 +120,36 @@ TEST(ScreenLayout, ThePausePanelOpensTheTutorialWhichHoldsTheGameUntilItIsClosed
     EXPECT_FALSE(w.find("/Tutorial")->activeSelf()) << "the back key closed it";
     EXPECT_FALSE(w.find("/Canvas/ExitPanel")->activeSelf()) << "and opened no exit panel";
     EXPECT_EQ(w.scene().time().timeScale(), 1.0f) << "play goes on";
+}
+
+// On a new game the tutorial opens over a still world; an app pause or the Pause key opens no pause
+// panel beneath it (its Resume would run the clock under the tutorial), and closing it gives the pause
+// button back.
+TEST(ScreenLayout, ANewGamesTutorialHoldsTheWorldAndTakesThePauseButtonWhileOpen)
+{
+    test::TestWorld w;
+    std::string error;
+    ASSERT_TRUE(w.engine().scenes().loadNow("world", error)) << error;
+    w.step(2);
+    ASSERT_TRUE(w.find("/Tutorial")->activeSelf());
+    EXPECT_EQ(w.scene().time().timeScale(), 0.0f);
+    w.scene().deliverAppPause(true);
+    w.scene().deliverAppPause(false);
+    w.step(1);
+    w.key(eng::Input::Key::Pause, true);
+    w.step(1);
+    w.key(eng::Input::Key::Pause, false);
+    w.step(1);
+    EXPECT_FALSE(w.find("/Canvas/PausePanel")->activeSelf()) << "no pause panel under the tutorial";
+    EXPECT_EQ(w.scene().time().timeScale(), 0.0f);
+    w.key(eng::Input::Key::Escape, true);
+    w.step(1);
+    w.key(eng::Input::Key::Escape, false);
+    w.step(1);
+    EXPECT_FALSE(w.find("/Tutorial")->activeSelf());
+    EXPECT_EQ(w.scene().time().timeScale(), 1.0f);
+    auto* pause = w.find("/Canvas/PauseButton")->getComponent<eng::Button>();
+    EXPECT_TRUE(pause->interactable()) << "the pause button is the player's again";
 }
 
 } // namespace
