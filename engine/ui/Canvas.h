@@ -3,7 +3,9 @@
 // measured in canvas units: screen pixels divided by the scale factor. With ScaleWithScreenSize the
 // factor follows the screen's size relative to `referenceResolution`, matching its width (0), its
 // height (1) or a blend in between (`matchWidthOrHeight`, blended in log space so that doubling
-// either side weighs the same).
+// either side weighs the same). With Expand the factor is the smaller of the two sides' ratios, so
+// the whole reference rectangle always fits on the screen (wide and tall screens alike get room to
+// spare on one side, never a layout cut off on the other).
 // With `camera` set, a screen-space canvas covers that camera's picture (its viewport, bars left
 // out) instead of the whole screen, and scales from the picture's size.
 // A "worldSpace" canvas is a rectangle in the world, seen through the main camera (a speech text
@@ -20,11 +22,12 @@ namespace eng {
 
 class Camera;
 
-enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize, Expand };
 template <> struct EnumNames<CanvasScaleMode> {
     static constexpr std::pair<CanvasScaleMode, const char*> names[] = {
         {CanvasScaleMode::ConstantPixelSize, "constantPixelSize"},
         {CanvasScaleMode::ScaleWithScreenSize, "scaleWithScreenSize"},
+        {CanvasScaleMode::Expand, "expand"},
     };
 };
 

@@ -6,6 +6,7 @@
 #include "game/menu/TutorialControl.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 
 namespace game {
 
@@ -15,6 +16,12 @@ void TutorialControl::describe(eng::TypeBuilder<TutorialControl>& t)
     t.field("TutorialPanel", &TutorialControl::TutorialPanel);
     t.method("NextButton", &TutorialControl::NextButton);
     t.method("PrevButton", &TutorialControl::PrevButton);
+    t.method("Close", &TutorialControl::Close);
+}
+
+bool TutorialControl::takesTheBackKey(const eng::Scene& scene)
+{
+    return scene.findObjectOfType<TutorialControl>() != nullptr;
 }
 
 int TutorialControl::firstActive() const
@@ -39,12 +46,18 @@ void TutorialControl::NextButton()
         return;
     setPage(size_t(i), false);
     if (size_t(i) + 1 == Panels.size()) {
-        setPage(0, true);
-        if (eng::Object* panel = TutorialPanel.get())
-            panel->setActive(false);
+        Close();
     } else {
         setPage(size_t(i) + 1, true);
     }
+}
+
+void TutorialControl::Close()
+{
+    for (size_t i = 0; i < Panels.size(); ++i)
+        setPage(i, i == 0);
+    if (eng::Object* panel = TutorialPanel.get())
+        panel->setActive(false);
 }
 
 void TutorialControl::PrevButton()

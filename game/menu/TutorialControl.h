@@ -1,6 +1,7 @@
 #pragma once
 // Pages through the tutorial: `Panels` are its pages in order, one shown at a time; Next on the last
-// page closes the tutorial (`TutorialPanel`) and leaves it ready to start again from its first page.
+// page, or Close on any page, closes the tutorial (`TutorialPanel`) and leaves it ready to start
+// again from its first page.
 #include "engine/core/Describe.h"
 
 #include <vector>
@@ -16,6 +17,11 @@ public:
     void NextButton();
     // On the first page the page stays shown (a tutorial with no page would be a blank box).
     void PrevButton();
+    // The tutorial's close control: closes it from whatever page is shown.
+    void Close();
+
+    // True while a tutorial is open: the back key closes it then, and opens no exit panel.
+    static bool takesTheBackKey(const eng::Scene& scene);
 
     static void describe(eng::TypeBuilder<TutorialControl>& t);
 

@@ -13,14 +13,22 @@ void TutorialKeys::describe(eng::TypeBuilder<TutorialKeys>& t)
     t.field("Focus", &TutorialKeys::Focus);
 }
 
+bool TutorialKeys::keysAreOurs() const
+{
+    const MenuFocus* focus = Focus.get();
+    return Tutorial.get() && !(focus && focus->panelOpen());
+}
+
 void TutorialKeys::update()
 {
-    TutorialControl* tutorial = Tutorial.get();
-    if (!tutorial || !input().keyDown(eng::Input::Key::Submit) || time().timeScale() <= 0)
-        return;
-    if (const MenuFocus* focus = Focus.get(); focus && focus->panelOpen())
-        return;
-    tutorial->NextButton();
+    if (input().keyDown(eng::Input::Key::Submit) && keysAreOurs())
+        Tutorial.get()->NextButton();
+}
+
+void TutorialKeys::lateUpdate()
+{
+    if (input().backPressed() && keysAreOurs())
+        Tutorial.get()->Close();
 }
 
 } // namespace game

@@ -131,6 +131,10 @@ void Movement::update()
         canMove = false;
         return;
     }
+    // A jump let go while the hero was held (a portrait dialogue, a stun, a pause) was never seen as a
+    // release: the crouch ends without a jump, so the hero is not left crouching with nothing held.
+    if (Sit && !input().getButton("Jump") && !input().getButtonUp("Jump") && !JumpBDown && !JumpBUp)
+        dropCharge();
     const float H = input().getAxis("Horizontal");
     const float V = input().getAxis("Vertical");
     const float d = steer(H, time().deltaTime());
@@ -310,6 +314,19 @@ void Movement::release(float x)
     }
     JumpBUp = false;
     JumpBDown = false;
+}
+
+void Movement::dropCharge()
+{
+    setConstraints(false);
+    if (Fire)
+        Fire->setActive(false);
+    stopSound("Charge");
+    Sit = HOHO = false;
+    jumpForce = kRestLevel;
+    XForce = kBaseXForce;
+    YForce = kBaseYForce;
+    GetThePower = true;
 }
 
 void Movement::resetMotion()

@@ -184,6 +184,8 @@ private:
     void bounce(WallKind kind);
     void applyChargeLevel();
     void release(float x);
+    // Ends a crouch whose jump was let go unseen: no jump, the charge back at rest.
+    void dropCharge();
     void placeEffect(eng::Object* effect, eng::Vec3 at, float degrees);
     void playSound(const char* name);
     void stopSound(const char* name);

@@ -14,6 +14,7 @@ namespace game {
 void SplitsView::describe(eng::TypeBuilder<SplitsView>& t)
 {
     t.field("Rows", &SplitsView::Rows).field("splits", &SplitsView::splits);
+    t.field("Times", &SplitsView::Times).field("Differences", &SplitsView::Differences);
     t.field("ahead", &SplitsView::ahead)
         .field("behind", &SplitsView::behind)
         .field("plain", &SplitsView::plain);
@@ -56,34 +57,50 @@ void SplitsView::refresh()
     shownFinish_ = s->finish();
     const bool ru = isRussian(scene());
     const float finish = finished ? s->finish() : -1.0f;
+    auto show = [](const eng::Ref<eng::Text>& field, const std::string& text, eng::Color colour) {
+        if (eng::Text* t = field.get()) {
+            if (t->text != text)
+                t->text = text;
+            t->color = colour;
+        }
+    };
     for (size_t i = 0; i < Rows.size(); ++i) {
-        eng::Text* row = Rows[i].get();
-        if (!row)
+        if (!Rows[i])
             continue;
-        std::string line;
+        std::string name, time, difference;
         eng::Color colour = plain;
         if (i < s->Zones.size()) {
             const SplitZone& z = s->Zones[i];
             const RunSplits::ZoneSplit split = s->zoneSplit(i, finish);
-            line = (ru && !z.nameRu.empty() ? z.nameRu : z.name) + "   ";
+            name = ru && !z.nameRu.empty() ? z.nameRu : z.name;
             if (split.run >= 0) {
-                line += formatTime(split.run);
+                time = formatTime(split.run);
                 if (split.best >= 0) {
                     const float d = split.run - split.best;
-                    line += "   " + formatDifference(d);
+                    difference = formatDifference(d);
                     // Tenths decide, as they are shown: a run level at the tenth is neither.
                     const long tenths = std::lround(double(d) * 10.0);
                     colour = tenths < 0 ? ahead : tenths > 0 ? behind : plain;
                 }
             } else {
-                line += "--:--";
+                time = "--:--";
                 if (split.best >= 0)
-                    line += "   (" + formatTime(split.best) + ")";
+                    difference = "(" + formatTime(split.best) + ")";
             }
         }
-        if (row->text != line)
-            row->text = line;
-        row->color = colour;
+        // In columns when the panel has them; otherwise the row carries the whole line.
+        const bool columns = i < Times.size() && Times[i];
+        if (columns) {
+            show(Rows[i], name, plain);
+            show(Times[i], time, colour);
+            if (i < Differences.size())
+                show(Differences[i], difference, colour);
+        } else {
+            std::string line = name.empty() ? name : name + "   " + time;
+            if (!difference.empty())
+                line += "   " + difference;
+            show(Rows[i], line, colour);
+        }
     }
 }
 

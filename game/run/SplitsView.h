@@ -19,8 +19,10 @@ class RunSplits;
 class SplitsView : public eng::Component {
     EMBER_COMPONENT(SplitsView)
 public:
-    std::vector<eng::Ref<eng::Text>> Rows; // one per zone, in the zones' order
-    eng::Ref<RunSplits> splits;            // empty: the first in the scene
+    std::vector<eng::Ref<eng::Text>> Rows;        // one per zone, in the zones' order: its name
+    std::vector<eng::Ref<eng::Text>> Times;       // the time column (empty: a row holds the whole line)
+    std::vector<eng::Ref<eng::Text>> Differences; // the column of the difference to the best
+    eng::Ref<RunSplits> splits;                   // empty: the first in the scene
     eng::Color ahead{0.49f, 0.95f, 0.45f, 1};
     eng::Color behind{1.0f, 0.42f, 0.38f, 1};
     eng::Color plain{1.0f, 0.9f, 0.78f, 1};

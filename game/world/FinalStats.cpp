@@ -33,6 +33,9 @@ void FinalStats::describe(eng::TypeBuilder<FinalStats>& t)
     t.field("TextCongrats", &FinalStats::TextCongrats);
     t.field("CongratsRu", &FinalStats::CongratsRu).field("CongratsEng", &FinalStats::CongratsEng);
     t.field("RecordTime", &FinalStats::RecordTime).field("ExitButton", &FinalStats::ExitButton);
+    t.field("RuTime", &FinalStats::RuTime).field("EngTime", &FinalStats::EngTime);
+    t.field("RuFails", &FinalStats::RuFails).field("EngFails", &FinalStats::EngFails);
+    t.field("RuBestTime", &FinalStats::RuBestTime).field("EngBestTime", &FinalStats::EngBestTime);
     t.readOnly<bool>("next", [](const FinalStats& c) { return c.next; });
     t.readOnly<bool>("Congr", [](const FinalStats& c) { return c.Congr; });
     t.method("StartDialogue", &FinalStats::StartDialogue);
@@ -68,7 +71,7 @@ void FinalStats::onStart()
         recordMin = m;
     }
     if (eng::Text* record = RecordTime.get())
-        record->text = "Best Time: " + clockText(roundedClock(recordMin, recordSec));
+        record->text = (isRussian(scene()) ? RuBestTime : EngBestTime) + clockText(roundedClock(recordMin, recordSec));
     StartDialogue();
 }
 
@@ -76,13 +79,13 @@ void FinalStats::StartDialogue()
 {
     if (AudioManager* s = Sounds.get())
         s->StopMusic("Taker");
-    startRoutine(TypeLine("Time: " + clockText(run)));
+    startRoutine(TypeLine((isRussian(scene()) ? RuTime : EngTime) + clockText(run)));
 }
 
 void FinalStats::StartCountFails()
 {
     next = true;
-    startRoutine(TypeLine("Fails: " + fails));
+    startRoutine(TypeLine((isRussian(scene()) ? RuFails : EngFails) + fails));
 }
 
 void FinalStats::StartCongrats()

@@ -26,6 +26,13 @@ public:
     std::string CongratsEng;
     eng::Ref<eng::Text> RecordTime;   // the best-time line
     eng::Ref<eng::Object> ExitButton; // shown when the screen starts
+    // The three lines' labels in each language, the words the menu uses for the same counts.
+    std::string RuTime = "Время: ";
+    std::string EngTime = "Time: ";
+    std::string RuFails = "Падения: ";
+    std::string EngFails = "Falls: ";
+    std::string RuBestTime = "Рекорд: ";
+    std::string EngBestTime = "Best time: ";
 
     void onStart() override;
 

@@ -76,6 +76,7 @@ void LevelManager::describe(eng::TypeBuilder<LevelManager>& t)
     t.method("ResetTimer", &LevelManager::ResetTimer)
         .method("DeleteAllProgress", &LevelManager::DeleteAllProgress);
     t.method("Reload", &LevelManager::Reload).method("ButtonSound", &LevelManager::ButtonSound);
+    t.method("ShowTutorial", &LevelManager::ShowTutorial);
 }
 
 const char* LevelManager::zoneMusic(int room)
@@ -371,6 +372,11 @@ void LevelManager::ButtonSound()
 {
     if (AudioManager* m = Musics.get())
         m->Play("ButtonSound");
+}
+
+void LevelManager::ShowTutorial()
+{
+    setActive(Tutorial, true);
 }
 
 void LevelManager::fadeToBlack()

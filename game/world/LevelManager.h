@@ -88,6 +88,8 @@ public:
     // Fades to black, marks a run at the start position and reloads the world 1 s later.
     void Reload();
     void ButtonSound();
+    // The pause panel's tutorial control: shows the tutorial again (it holds the game while open).
+    void ShowTutorial();
 
     // The neighbours the last room check activated.
     int lowerNeighbour() const { return minG; }

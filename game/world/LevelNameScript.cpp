@@ -30,10 +30,8 @@ void LevelNameScript::onTriggerEnter(const eng::Contact& c)
         return;
     const eng::Platform* platform = scene().service<eng::Platform>();
     if (eng::Text* field = text.get(); field && platform) {
-        if (platform->isLanguage("ru"))
-            field->text = RuLevelName;
-        else if (platform->isLanguage("en"))
-            field->text = LevelName;
+        // Every language but Russian reads the English name, as every other text of the game does.
+        field->text = platform->isLanguage("ru") ? RuLevelName : LevelName;
     }
     if (eng::Animator* anim = textanim.get())
         anim->setTrigger("NewLevel");

@@ -2,7 +2,7 @@
 // An area's caption: when the hero first walks into the trigger zone in a scene load, the area's
 // name slides in on screen (trigger "NewLevel" on the caption's animator) and, half a second of
 // game time later, the "LevelName" sound plays. The name is the Russian one on a Russian device,
-// the English one on an English device; on any other the text field keeps what it shows.
+// the English one on any other (never an empty or stale caption).
 #include "engine/core/Describe.h"
 
 #include <string>

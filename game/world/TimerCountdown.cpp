@@ -6,6 +6,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/Text.h"
 #include "game/menu/FindForceCamera.h"
+#include "game/menu/TutorialControl.h"
 #include "game/settings/ControlsPanel.h"
 #include "game/world/ClockText.h"
 #include "game/world/LevelManager.h"
@@ -75,9 +76,11 @@ void TimerCountdown::update()
         minutes += 1;
         seconds = std::fmod(seconds, 60.0f);
     }
-    // The back key opens the exit panel, paused or not, and closes it again when it is open. Once
-    // the run ends it opens nothing: the panel (and its pause) would be hidden under the end screens.
-    if (input().backPressed() && !ControlsPanel::takesTheBackKey(scene()))
+    // The back key opens the exit panel, paused or not, and closes it again when it is open; while
+    // the tutorial is open the key closes the tutorial instead. Once the run ends it opens nothing:
+    // the panel (and its pause) would be hidden under the end screens.
+    if (input().backPressed() && !ControlsPanel::takesTheBackKey(scene()) &&
+        !TutorialControl::takesTheBackKey(scene()))
         if (eng::Object* panel = ExitPanel.get(); panel && (panel->activeSelf() || !runEnding()))
             panel->setActive(!panel->activeSelf());
 }

@@ -5,6 +5,22 @@ name=$1 game=$2 src=$3 work=$4
 rm -rf "$work" && mkdir -p "$work"
 fx=$src/tests/fixtures
 fail() { echo "scenario $name: $*"; exit 1; }
+# A world run starts as a returning player's would: the tutorial, which holds a new game still until
+# it is closed, has been seen. A data folder that has progress keeps it; world_tutor and the menu's
+# New Game (which clears the store) see the tutorial open.
+past_tutorial() { # data folder
+  if [ ! -e "$1/progress.json" ]; then
+    mkdir -p "$1" && printf '{"version": 1, "ints": {"TutorComplete": 1}, "floats": {}}\n' > "$1/progress.json"
+  fi
+}
+world_run() {
+  local prev=""
+  for a in "$@"; do
+    [ "$prev" = --data-dir ] && past_tutorial "$a"
+    prev=$a
+  done
+  "$game" "$@"
+}
 
 case $name in
 determinism)
@@ -113,7 +129,7 @@ world_top)
   # At the top with six crystals the boss block slides in to x = 0 and the clock stops; with five
   # the clock stops too but the block stays where it waits.
   for n in six five; do
-    "$game" --headless --scene world --frames 600 --dt 0.02 --ads never --data-dir "$work/$n" \
+    world_run --headless --scene world --frames 600 --dt 0.02 --ads never --data-dir "$work/$n" \
       --input "$src/tests/scenarios/world_top_${n}_crystals.script" \
       --watch /BossBlock.position,/LevelManager:TimerCountdown.LevelCompleted --trace "$work/$n.jsonl" || fail "$n: exited $?"
     tail -n 1 "$work/$n.jsonl" | grep -q '"/LevelManager:TimerCountdown.LevelCompleted":true' || fail "$n: the clock runs on"
@@ -134,7 +150,7 @@ world_lair_fight)
     grep -v '^#' "$src/tests/scenarios/world_lair_fight.script" | awk -v at=$arrival 'NF { $1 = $1 + at; print }'
   } > "$work/fight.script"
   lair=/BossBlock/Room39/Platforms
-  "$game" --headless --scene world --frames 4900 --dt 0.02 --ads never --data-dir "$work/d" --input "$work/fight.script" \
+  world_run --headless --scene world --frames 4900 --dt 0.02 --ads never --data-dir "$work/d" --input "$work/fight.script" \
     --watch "/BossBlock.position,$lair/CatBoss:CatHeroScript.dead,$lair/BossRoomV2/Arena/PowerUpCrystal.active,/Canvas/FinalStats.active,pref.int.Achievement9,/Player:Movement.PlayerHP" \
     --trace "$work/t.jsonl" || fail "exited $?"
   last=$(tail -n 1 "$work/t.jsonl")
@@ -160,7 +176,7 @@ world_lair_idle_death)
   { sed -n '1,/set \/Player.position -3 534.2/p' "$src/tests/scenarios/world_top_six_crystals.script"
     printf '450 set /Player.position -2.75 552.9\n460 hold Right\n500 release Right\n'
     printf '7900 press /Canvas/DeadStats/TryAgainButton\n7901 unpress /Canvas/DeadStats/TryAgainButton\n'; } > "$work/idle.script"
-  "$game" --headless --scene world --frames 8200 --dt 0.02 --ads never --data-dir "$work/d" --input "$work/idle.script" \
+  world_run --headless --scene world --frames 8200 --dt 0.02 --ads never --data-dir "$work/d" --input "$work/idle.script" \
     --watch "/Player.position,/Player:Movement.PlayerHP,$cat:CatHeroScript.rest,/Canvas/DeadStats.active,/BossBlock.position,pref.int.Crystal_1,pref.int.Crystal_6" \
     --trace "$work/t.jsonl" >/dev/null || fail "exited $?"
   python3 - "$work/t.jsonl" "$cat" <<'PY' || fail "the idle hero's death did not go as it should"
@@ -212,7 +228,7 @@ PY
   inside "$work/bossroom.jsonl" 0
   { cat "$src/tests/scenarios/world_top_six_crystals.script"
     printf '450 set /Player.position 3.5 552.9\n470 hold Right\n470 hold Jump\n'; } > "$work/world.script"
-  "$game" --headless --scene world --frames 750 --dt 0.02 --ads never --data-dir "$work/d2" --input "$work/world.script" \
+  world_run --headless --scene world --frames 750 --dt 0.02 --ads never --data-dir "$work/d2" --input "$work/world.script" \
     --watch /Player.position,/BossBlock.position --trace "$work/world.jsonl" || fail "world exited $?"
   tail -n +460 "$work/world.jsonl" > "$work/world_lair.jsonl"
   bottom=$(tail -n 1 "$work/world.jsonl" | python3 -c 'import json,sys; print(json.loads(sys.stdin.read())["/BossBlock.position"][1])')
@@ -220,7 +236,7 @@ PY
   # The walled space above the last room is world too: a full jump from the pedestal while the block
   # slides in is no fall out of the world (the hero is not put back at the respawn).
   { cat "$src/tests/scenarios/world_top_six_crystals.script"; printf '40 hold Jump\n130 release Jump\n'; } > "$work/top.script"
-  out=$("$game" --headless --scene world --frames 300 --dt 0.02 --ads never --data-dir "$work/d3" --input "$work/top.script" \
+  out=$(world_run --headless --scene world --frames 300 --dt 0.02 --ads never --data-dir "$work/d3" --input "$work/top.script" \
     --watch /Player.position --trace "$work/top.jsonl" 2>&1) || fail "top exited $?"
   printf '%s' "$out" | grep -q 'left the world' && fail "a jump above the last room was taken for a fall out of the world"
   ;;
@@ -273,7 +289,7 @@ world_whole_game)
     grep -v '^#' "$src/tests/scenarios/world_lair_fight.script" | awk -v at="$arrival" 'NF { $1 = $1 + at; print }'
   } > "$work/game.script"
   lair=/BossBlock/Room39/Platforms
-  "$game" --headless --scene world --frames $((arrival + 4300)) --dt 0.02 --ads never --data-dir "$work/d" \
+  world_run --headless --scene world --frames $((arrival + 4300)) --dt 0.02 --ads never --data-dir "$work/d" \
     --input "$work/game.script" --watch "$lair/CatBoss:CatHeroScript.dead,/Canvas/FinalStats.active,pref.int.Achievement9" \
     --trace "$work/t.jsonl" || fail "exited $?"
   last=$(tail -n 1 "$work/t.jsonl")
@@ -340,17 +356,18 @@ camera_fits_the_window)
 closing_loses_nothing)
   # A script's quit after 10 s of play, SIGTERM and SIGINT all store the clock before the game ends.
   stored() { # data dir -> the stored clock in seconds, as the next run reads it
-    "$game" --headless --scene world --frames 1 --dt 0.02 --ads never --data-dir "$1" \
+    world_run --headless --scene world --frames 1 --dt 0.02 --ads never --data-dir "$1" \
       --watch pref.float.TimerMinutes,pref.float.TimerSeconds --trace "$1.t.jsonl" >/dev/null || fail "reading $1"
     sed -n 's/.*"pref.float.TimerMinutes":\([0-9.]*\),"pref.float.TimerSeconds":\([0-9.]*\).*/\1 \2/p' \
       "$1.t.jsonl" | awk '{print $1 * 60 + $2}'
   }
   printf '500 quit\n' > "$work/quit.script"
-  "$game" --headless --scene world --frames 2000 --dt 0.02 --ads never --data-dir "$work/q" \
+  world_run --headless --scene world --frames 2000 --dt 0.02 --ads never --data-dir "$work/q" \
     --input "$work/quit.script" >/dev/null || fail "quit run exited $?"
   s=$(stored "$work/q")
   awk "BEGIN{exit !($s > 9.9 && $s < 10.1)}" || fail "quit after 10 s stored TimerSeconds $s"
   for sig in TERM INT; do
+    past_tutorial "$work/$sig"
     "$game" --headless --scene world --frames 1000000 --dt 0.02 --ads never --data-dir "$work/$sig" \
       --watch time.scale --trace "$work/$sig.live.jsonl" >/dev/null 2>&1 &
     pid=$!
@@ -366,7 +383,7 @@ closing_loses_nothing)
   ;;
 fresh_store_starts_at_the_start)
   # A fresh data dir starts the world where a new run starts, on room 0's floor.
-  "$game" --headless --scene world --frames 30 --dt 0.02 --ads never --data-dir "$work/d" \
+  world_run --headless --scene world --frames 30 --dt 0.02 --ads never --data-dir "$work/d" \
     --watch /Player.position --trace "$work/t.jsonl" >/dev/null || fail "exited $?"
   head -n 1 "$work/t.jsonl" | grep -q '"/Player.position":\[-4.400000095367432,-5.3' || fail "started at $(head -n 1 "$work/t.jsonl")"
   tail -n 1 "$work/t.jsonl" | grep -q '"/Player.position":\[-4.400000095367432,-5.3' || fail "did not stand: $(tail -n 1 "$work/t.jsonl")"
@@ -408,7 +425,7 @@ end_screens_never_freeze)
       '461 set /Player:Movement.PlayerHP 1' '1520 pause' '1525 resume' '1530 hold Escape' '1531 release Escape' \
       '1600 hold Submit' '1601 release Submit'
   } > "$work/lair.script"
-  "$game" --headless --scene world --frames 2000 --dt 0.02 --ads never --data-dir "$work/lair" --input "$work/lair.script" \
+  world_run --headless --scene world --frames 2000 --dt 0.02 --ads never --data-dir "$work/lair" --input "$work/lair.script" \
     --watch /Canvas/DeadStats.active,/Canvas/PausePanel.active,/Canvas/ExitPanel.active,/Player.position,/Player:Movement.PlayerHP,time.scale \
     --trace "$work/lair.jsonl" >/dev/null || fail "lair: exited $?"
   shown=$(grep -n -m1 '"/Canvas/DeadStats.active":true' "$work/lair.jsonl" | cut -d: -f1)
@@ -441,7 +458,7 @@ testroom_completion)
   last=$(tail -n 1 "$work/t.jsonl")
   printf '%s' "$last" | grep -q '"/Canvas/FinalStats.active":true' || fail "no final statistics: $last"
   printf '%s' "$last" | grep -q '"/Canvas/FinalStats/TimeLine:Text.text":"Time: 0:[0-9]*"' || fail "no time line: $last"
-  printf '%s' "$last" | grep -q '"/Canvas/FinalStats/FailsLine:Text.text":"Fails: 0"' || fail "no fails line: $last"
+  printf '%s' "$last" | grep -q '"/Canvas/FinalStats/FailsLine:Text.text":"Falls: 0"' || fail "no fails line: $last"
   printf '%s' "$last" | grep -q '"pref.float.RecordSec":0' && fail "the best time was not stored: $last"
   printf '%s' "$last" | grep -q '"pref.int.Achievement10":1' || fail "a run without saves did not earn achievement 10: $last"
   ;;
@@ -454,7 +471,7 @@ times_carry_into_minutes)
     --watch /Canvas/FinalStats/TimeLine:Text.text,/Canvas/FinalStats/RecordLine:Text.text,/Canvas/Clock:Text.text,pref.float.RecordMin,pref.float.RecordSec \
     --trace "$work/t.jsonl" >/dev/null || fail "run: exited $?"
   last=$(tail -n 1 "$work/t.jsonl")
-  for want in '"/Canvas/Clock:Text.text":"3:59"' '"/Canvas/FinalStats/RecordLine:Text.text":"Best Time: 4:00"' \
+  for want in '"/Canvas/Clock:Text.text":"3:59"' '"/Canvas/FinalStats/RecordLine:Text.text":"Best time: 4:00"' \
     '"/Canvas/FinalStats/TimeLine:Text.text":"Time: 4:00"' '"pref.float.RecordMin":4' '"pref.float.RecordSec":0'; do
     echo "$last" | grep -qF "$want" || fail "run: no $want: $last"
   done
@@ -510,30 +527,47 @@ menu_new_game)
   tail -n 1 "$work/t3.jsonl" | grep -q '"/Player.position":\[-4.40000' || fail "the confirmed new game did not start at the start: $(tail -n 1 "$work/t3.jsonl")"
   ;;
 world_tutor)
-  # The tutor's lesson opens when the hero walks up, holds the hero while it runs, closes, and is
-  # never offered again, also after a restart; in Russian with --lang ru.
+  # A new game opens the tutorial over a still world (time scale 0, the clock at 00:00, the hero in
+  # place though Right is held); Escape closes it without opening the exit panel. The tutor's lesson
+  # then opens when the hero walks up, holds the hero at most 15 s while it runs (at 60 frames a
+  # second), closes, and is never offered again, also after a restart; in Russian with --lang ru.
   watch=/Canvas/DialoguePanel.active,/Player:Movement.Stunned,/Canvas/DialoguePanel/Text:Text.text,pref.int.TutorCompleted
+  watch=$watch,/Tutorial.active,time.scale,/Canvas/Clock:Text.text,/Player.position,/Canvas/ExitPanel.active
   run() { # language, data folder, frames, trace
-    "$game" --headless --scene world --lang "$1" --frames "$3" --dt 0.02 --ads never --data-dir "$work/$2" \
+    "$game" --headless --scene world --lang "$1" --frames "$3" --dt 0.0166667 --ads never --data-dir "$work/$2" \
       --input "$src/tests/scenarios/world_tutor_walk.script" --watch "$watch" --trace "$work/$4" >/dev/null || fail "$4: exited $?"
   }
+  held() { # the seconds the hero was held by the lesson
+    grep -c '"/Player:Movement.Stunned":true' "$1" | awk '{ printf "%.2f", $1 / 60 }'
+  }
   run en en 3400 en1.jsonl
-  head -n 30 "$work/en1.jsonl" | grep -q '"/Canvas/DialoguePanel.active":true' && fail "the panel opened before the hero walked up"
+  head -n 39 "$work/en1.jsonl" | grep -v '"/Tutorial.active":true' | head -n 1 | grep -q . && fail "the tutorial was not open over the first frames"
+  head -n 39 "$work/en1.jsonl" | grep -v '"time.scale":0.0' | head -n 1 | grep -q . && fail "the world ran under the tutorial"
+  head -n 39 "$work/en1.jsonl" | grep -v '"/Canvas/Clock:Text.text":"00:00"' | head -n 1 | grep -q . && fail "the clock ran under the tutorial"
+  [ "$(head -n 39 "$work/en1.jsonl" | sed 's/.*"\/Player.position":\(\[[^]]*\]\).*/\1/' | sort -u | wc -l)" = 1 ] \
+    || fail "the hero moved under the tutorial"
+  sed -n '45p' "$work/en1.jsonl" | grep -q '"/Tutorial.active":false,.*"time.scale":1.0' || fail "Escape did not close the tutorial: $(sed -n '45p' "$work/en1.jsonl")"
+  grep -q '"/Canvas/ExitPanel.active":true' "$work/en1.jsonl" && fail "Escape on the tutorial opened the exit panel"
+  head -n 50 "$work/en1.jsonl" | grep -q '"/Canvas/DialoguePanel.active":true' && fail "the panel opened before the hero walked up"
   grep -q '"/Canvas/DialoguePanel.active":true,.*"/Player:Movement.Stunned":true' "$work/en1.jsonl" || fail "the hero was not held during the lesson"
-  grep -q 'Hold jump to crouch and gather your spark.' "$work/en1.jsonl" || fail "no English lesson"
+  grep -q 'Hold ← or → as you let go to leap sideways.' "$work/en1.jsonl" || fail "no English lesson"
+  awk -v s="$(held "$work/en1.jsonl")" 'BEGIN { exit !(s > 5 && s <= 15) }' || fail "the English lesson held the hero $(held "$work/en1.jsonl") s"
   tail -n 1 "$work/en1.jsonl" | grep -q '"/Canvas/DialoguePanel.active":false,.*"/Player:Movement.Stunned":false,.*"pref.int.TutorCompleted":1' \
     || fail "the lesson did not end: $(tail -n 1 "$work/en1.jsonl")"
   run en en 400 en2.jsonl
   grep -q '"/Canvas/DialoguePanel.active":true' "$work/en2.jsonl" && fail "the tutor talked again after a restart"
-  run ru ru 1200 ru.jsonl
-  grep -q 'Зажми прыжок' "$work/ru.jsonl" || fail "no Russian lesson"
+  grep -q '"/Tutorial.active":true' "$work/en2.jsonl" && fail "the tutorial opened again after a restart"
+  run ru ru 3400 ru.jsonl
+  grep -q 'полетишь вбок' "$work/ru.jsonl" || fail "no Russian lesson"
+  awk -v s="$(held "$work/ru.jsonl")" 'BEGIN { exit !(s > 5 && s <= 15) }' || fail "the Russian lesson held the hero $(held "$work/ru.jsonl") s"
+  echo "held: en $(held "$work/en1.jsonl") s, ru $(held "$work/ru.jsonl") s"
   ;;
 world_dialogue_closes)
   # The tutor's talk, 12 s in, and the hero put at the respawn point at the top of the world: the
   # tutor's room switches off. The talk runs on to its end as before, and the portrait panel and the
   # portrait close with it, instead of staying on screen for the rest of the climb.
   printf '%s\n' '10 hold Left' '200 release Left' '600 set /Player.position -3 526' > "$work/s.script"
-  "$game" --headless --scene world --frames 3400 --dt 0.02 --ads never --data-dir "$work/d" --input "$work/s.script" \
+  world_run --headless --scene world --frames 3400 --dt 0.02 --ads never --data-dir "$work/d" --input "$work/s.script" \
     --watch /Canvas/DialoguePanel.active,/Canvas/DialoguePanel/Portraits/Tutor.active,/Player:Movement.Stunned,/DialogueManager:DialogueManager.start \
     --trace "$work/t.jsonl" >/dev/null || fail "exited $?"
   sed -n '599p' "$work/t.jsonl" | grep -q '"/Canvas/DialoguePanel.active":true' || fail "the talk was not running at frame 599"
@@ -546,7 +580,7 @@ world_out_of_world)
   run() { # run name, where it should come back (x y), then the script's extra lines
     run=$1 x=$2 y=$3; shift 3
     printf '%s\n' "$@" '50 set /Player.position 100 100' > "$work/$run.script"
-    "$game" --headless --scene world --frames 200 --dt 0.02 --ads never --data-dir "$work/$run" --input "$work/$run.script" \
+    world_run --headless --scene world --frames 200 --dt 0.02 --ads never --data-dir "$work/$run" --input "$work/$run.script" \
       --watch /Player.position,pref.int.Fail --trace "$work/$run.jsonl" >/dev/null || fail "$run: exited $?"
     sed -n '90p' "$work/$run.jsonl" | grep -q '"/Player.position":\[100\.' || fail "$run: back before 1 s: $(sed -n '90p' "$work/$run.jsonl")"
     last=$(tail -n 1 "$work/$run.jsonl")
@@ -578,14 +612,14 @@ world_enemies)
   # The ogre of room 19 dies to a stomp and stays dead after a restart; the bat head of room 12
   # shoots at the hero in its zone until the shooting bat is touched.
   enemy() { # script, data folder, frames, watch, trace
-    "$game" --headless --scene world --frames "$3" --dt 0.02 --ads never --data-dir "$work/$2" \
+    world_run --headless --scene world --frames "$3" --dt 0.02 --ads never --data-dir "$work/$2" \
       --input "$src/tests/scenarios/$1" --watch "$4" --trace "$work/$5" >/dev/null || fail "$5: exited $?"
   }
   ogre=/World/Room19/Platforms/OrCat
   enemy world_ogre_stomp.script ogre 200 "$ogre.active,pref.int.OgrDead,pref.int.Achievement7" stomp.jsonl
   tail -n 1 "$work/stomp.jsonl" | grep -q '"pref.int.Achievement7":1,"pref.int.OgrDead":1' || fail "the ogre was not stomped: $(tail -n 1 "$work/stomp.jsonl")"
   grep -q "\"$ogre.active\":null" "$work/stomp.jsonl" || fail "the dead ogre was not removed"
-  "$game" --headless --scene world --frames 3 --dt 0.02 --ads never --data-dir "$work/ogre" \
+  world_run --headless --scene world --frames 3 --dt 0.02 --ads never --data-dir "$work/ogre" \
     --watch "$ogre.active" --trace "$work/restart.jsonl" >/dev/null || fail "restart: exited $?"
   tail -n 1 "$work/restart.jsonl" | grep -q "\"$ogre.active\":false" || fail "the ogre came back after a restart"
   enemy world_bat_cave.script bats 900 "/BatBullet.active,/World/Room12/Platforms/BatSide/Bat.active,pref.int.Achievement1" bats.jsonl
@@ -598,18 +632,18 @@ world_sniper)
   # With the hero in room 33 the crosshair appears and a shot knocks the hero within 15 s; the panic
   # zone stores "Panic" 1, and after a restart the sheep stays away even with the hero in its rooms.
   sheep=/World/Room34/Platforms/WaterSheep
-  "$game" --headless --scene world --frames 810 --dt 0.02 --ads never --data-dir "$work/fire" \
+  world_run --headless --scene world --frames 810 --dt 0.02 --ads never --data-dir "$work/fire" \
     --input "$src/tests/scenarios/world_sniper_room33.script" \
     --watch "$sheep/CrossHair.active,/Player:Movement.isHitted" --trace "$work/fire.jsonl" >/dev/null || fail "fire: exited $?"
   sed -n '60,$p' "$work/fire.jsonl" | grep -c "\"$sheep/CrossHair.active\":true" >/dev/null || fail "no crosshair in room 33"
   sed -n '60,$p' "$work/fire.jsonl" | grep -c '"/Player:Movement.isHitted":true' >/dev/null || fail "no shot knocked the hero within 15 s"
-  "$game" --headless --scene world --frames 300 --dt 0.02 --ads never --data-dir "$work/panic" \
+  world_run --headless --scene world --frames 300 --dt 0.02 --ads never --data-dir "$work/panic" \
     --input "$src/tests/scenarios/world_sniper_panic.script" \
     --watch "$sheep.active,pref.int.Panic,pref.int.Achievement8" --trace "$work/panic.jsonl" >/dev/null || fail "panic: exited $?"
   tail -n 1 "$work/panic.jsonl" | grep -q '"pref.int.Achievement8":1,"pref.int.Panic":1' || fail "no panic: $(tail -n 1 "$work/panic.jsonl")"
   tail -n 1 "$work/panic.jsonl" | grep -q "\"$sheep.active\":false" || fail "the sheep did not leave"
   printf '3 set /Player.position -1.65 466.5\n' > "$work/back.script"
-  "$game" --headless --scene world --frames 100 --dt 0.02 --ads never --data-dir "$work/panic" --input "$work/back.script" \
+  world_run --headless --scene world --frames 100 --dt 0.02 --ads never --data-dir "$work/panic" --input "$work/back.script" \
     --watch "$sheep.active,/Player.position" --trace "$work/restart.jsonl" >/dev/null || fail "restart: exited $?"
   grep -q "\"$sheep.active\":true" "$work/restart.jsonl" && fail "the sheep came back after a restart"
   tail -n 1 "$work/restart.jsonl" | grep -q '"/Player.position":\[-1.6[0-9]*,465' || fail "the hero is not in room 33: $(tail -n 1 "$work/restart.jsonl")"
@@ -619,7 +653,7 @@ world_clouds)
   # they stand still while their room is switched off and go on from there. Room 1's mist band slides
   # and jumps back by one pattern period, its ends behind the borders.
   cloud=/World/Room6/Platforms/Clouds_Village/Puff1 mist=/World/Room1/Platforms/Mist_Forest/Band
-  "$game" --headless --scene world --frames 1800 --dt 0.02 --ads never --data-dir "$work/d" \
+  world_run --headless --scene world --frames 1800 --dt 0.02 --ads never --data-dir "$work/d" \
     --input "$src/tests/scenarios/world_clouds.script" \
     --watch "$cloud.position,$cloud:Clouds.waitTime,$cloud.active,$mist.position,/World/Room1/Platforms.active" \
     --trace "$work/t.jsonl" >/dev/null || fail "exited $?"
@@ -658,7 +692,7 @@ world_ravens_ghost)
   # The forest's ravens take off as the hero lands by them and are gone 3 s later; room 23's ghost
   # drifts, fading out (and harmless) at each target and showing again.
   flock=/World/Room4/Platforms/Ravens_Forest/Flock ghost=/World/Room23/Platforms/Ghost/Haunt/Spirit
-  "$game" --headless --scene world --frames 1500 --dt 0.02 --ads never --data-dir "$work/d" \
+  world_run --headless --scene world --frames 1500 --dt 0.02 --ads never --data-dir "$work/d" \
     --input "$src/tests/scenarios/world_ravens_ghost.script" \
     --watch "$flock:RavensTrigger.fly,$flock.active,$ghost:GhostMoving.fade,$ghost.position" --trace "$work/t.jsonl" >/dev/null || fail "exited $?"
   first=$(grep -n "\"$flock:RavensTrigger.fly\":true" "$work/t.jsonl" | head -n 1 | cut -d: -f1)
@@ -672,7 +706,7 @@ world_village_caption)
   # The area captions in the world: the forest's at the start, the village's on entering room 6,
   # once per load (not again on coming back), in English and Russian.
   for lang in en ru; do
-    "$game" --headless --scene world --lang $lang --frames 800 --dt 0.02 --ads never --data-dir "$work/$lang" \
+    world_run --headless --scene world --lang $lang --frames 800 --dt 0.02 --ads never --data-dir "$work/$lang" \
       --input "$src/tests/scenarios/world_village_caption.script" \
       --watch /Canvas/LevelCaption/Box.active,/Canvas/LevelCaption/Box/Text:Text.text,/Player.position \
       --trace "$work/$lang.jsonl" >/dev/null || fail "$lang: exited $?"
@@ -699,7 +733,7 @@ world_pause_clock)
   # bars) and in the full-screen one (16:9), 5 s into a climb and after the pause.
   printf '260 press /Canvas/PauseButton\n261 unpress /Canvas/PauseButton\n' > "$work/pause.script"
   for size in 960x720 1280x720; do
-    "$game" --headless --scene world --window $size --frames 300 --dt 0.02 --ads never --data-dir "$work/$size" \
+    world_run --headless --scene world --window $size --frames 300 --dt 0.02 --ads never --data-dir "$work/$size" \
       --input "$work/pause.script" --watch "/Canvas/Clock:Text.text,/Canvas/PausePanel/MainPanel/ClockPause:Text.text,/Canvas/PausePanel.active,/HudBand.active" \
       --trace "$work/$size.jsonl" >/dev/null || fail "$size: exited $?"
     last=$(tail -n 1 "$work/$size.jsonl")
@@ -714,11 +748,11 @@ world_rescues)
   # state: the ice block gone and the companion there, the dropped cage and the freed companion, the
   # stranger at work, the mage at home; the visitor comes only with all six crystals.
   play() { # script, data folder, frames, watch, trace
-    "$game" --headless --scene world --frames "$3" --dt 0.02 --ads never --data-dir "$work/$2" \
+    world_run --headless --scene world --frames "$3" --dt 0.02 --ads never --data-dir "$work/$2" \
       --input "$1" --watch "$4" --trace "$work/$2-$5" >/dev/null || fail "$2-$5: exited $?"
   }
   restart() { # data folder, watch
-    "$game" --headless --scene world --frames 3 --dt 0.02 --ads never --data-dir "$work/$1" \
+    world_run --headless --scene world --frames 3 --dt 0.02 --ads never --data-dir "$work/$1" \
       --watch "$2" --trace "$work/$1-restart.jsonl" >/dev/null || fail "$1 restart: exited $?"
   }
   # value FILE LINE KEY: the watched value on a trace line ("last" for the last one), as JSON with
@@ -805,7 +839,7 @@ world_props)
   # room 17: a breaking plank drops the hero within 1 s of the landing; room 14: the waterfall pushes a
   # falling hero down faster than the same drop beside it.
   prop() { # script, frames, watch, trace
-    "$game" --headless --scene world --frames "$2" --dt 0.02 --ads never --data-dir "$work/${4%.jsonl}" \
+    world_run --headless --scene world --frames "$2" --dt 0.02 --ads never --data-dir "$work/${4%.jsonl}" \
       --input "$src/tests/scenarios/$1" --watch "$3" --trace "$work/$4" >/dev/null || fail "$4: exited $?"
   }
   plank=/World/Room9/Platforms/MovingPlatform_Village/Plank
@@ -853,7 +887,7 @@ testworld_climb_twice)
     printf '6900 call /LevelManager:LevelManager.LevelCompleted\n7500 press /Canvas/FinalStats/PlayAgainButton\n7501 unpress /Canvas/FinalStats/PlayAgainButton\n'
   } > "$work/first.script"
   { printf '%s\n' "$start"; cat "$climb"; printf '6750 call /LevelManager:LevelManager.LevelCompleted\n'; } > "$work/second.script"
-  rows=/Canvas/FinalStats/SplitsPanel/Row0:Text,/Canvas/FinalStats/SplitsPanel/Row2:Text
+  rows=/Canvas/FinalStats/SplitsPanel/Diff0:Text,/Canvas/FinalStats/SplitsPanel/Diff2:Text
   watch="/Player.position,/Canvas/FinalStats.active,${rows//:Text/:Text.text},${rows//:Text/:Text.color},pref.float.BestEnd,pref.float.RecordSec"
   "$game" --headless --scene testworld --frames 7550 --dt 0.02 --ads never --data-dir "$work/d" \
     --input "$work/first.script" --watch "$watch" --trace "$work/t1.jsonl" >/dev/null || fail "first climb exited $?"
@@ -866,9 +900,9 @@ testworld_climb_twice)
   last=$(tail -n 1 "$work/t2.jsonl")
   printf '%s' "$last" | grep -q '"/Canvas/FinalStats.active":true' || fail "no final statistics: $last"
   green='\[0.48627451062202454,0.9490196108818054,0.47843137383461,1.0\]'
-  printf '%s' "$last" | grep -q "\"/Canvas/FinalStats/SplitsPanel/Row0:Text.color\":$green" || fail "the first zone is not green: $last"
-  printf '%s' "$last" | grep -q "\"/Canvas/FinalStats/SplitsPanel/Row2:Text.color\":$green" || fail "the finish is not green: $last"
-  printf '%s' "$last" | grep -q '"/Canvas/FinalStats/SplitsPanel/Row2:Text.text":"High rooms   [0-9:.]*   -0:0[23]\.[0-9]"' || fail "the finish is not about 2 s ahead: $last"
+  printf '%s' "$last" | grep -q "\"/Canvas/FinalStats/SplitsPanel/Diff0:Text.color\":$green" || fail "the first zone is not green: $last"
+  printf '%s' "$last" | grep -q "\"/Canvas/FinalStats/SplitsPanel/Diff2:Text.color\":$green" || fail "the finish is not green: $last"
+  printf '%s' "$last" | grep -q '"/Canvas/FinalStats/SplitsPanel/Diff2:Text.text":"-0:0[23]\.[0-9]"' || fail "the finish is not about 2 s ahead: $last"
   second=$(printf '%s' "$last" | sed -n 's/.*"pref.float.BestEnd":\([0-9.]*\).*/\1/p')
   awk -v a="$second" -v b="$first" 'BEGIN { exit !(a < b - 2) }' || fail "the best splits did not move to the faster run ($first, then $second)"
   cmp -s "$work/first-ghost.bin" "$work/d/ghost.bin" && fail "the faster run's ghost did not replace the first's"

@@ -2,6 +2,7 @@
 // A headless world for tests: every engine service, the engine's systems, the game's types,
 // scenes built in code or from JSON, and frames stepped with a fixed frame time.
 #include "engine/assets/SceneLoader.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/core/Describe.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
@@ -55,6 +56,14 @@ public:
         bool ok = eng::loadSceneFile(scene(), file, error);
         EXPECT_TRUE(ok) << error;
         return ok;
+    }
+
+    // Loads the shipped world as a returning player finds it: past the tutorial, which holds a new
+    // game still until it is closed.
+    bool loadWorldPastTheTutorial(std::string& error)
+    {
+        prefs().setInt("TutorComplete", 1);
+        return engine_.scenes().loadNow("world", error);
     }
 
     // Runs whole frames of `dt` seconds each (input edges are cleared after the first).

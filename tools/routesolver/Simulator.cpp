@@ -65,6 +65,9 @@ bool Simulator::load(const SimConfig& config, std::string& error)
     engine_ = std::make_unique<eng::Engine>(ec);
     if (!engine_->init(game::registerGameTypes, error))
         return false;
+    // The climb starts past the tutorial, which holds a new game still until it is closed (the route
+    // script says the same in its first line).
+    set(engine_->prefs(), game::keys::TutorComplete, 1);
     if (!engine_->scenes().loadNow(config.scene, error))
         return false;
     eng::Scene& scene = engine_->scene();

@@ -191,6 +191,8 @@ int main(int argc, char** argv)
                    (opts->dataDir.empty() ? std::string("EMPTY_DIR") : "COPY_OF_" + opts->dataDir) +
                    " --input THIS_FILE");
     sim.setRecorder(&script);
+    // Past the tutorial, as the solver plays: on an empty store it would hold the world still.
+    script.add(1, "pref.int TutorComplete 1");
     sim.placeAtStart(fromX, fromY);
     Landing first = sim.settle();
     if (first.result != Landing::Result::Rested)

@@ -275,7 +275,7 @@ def build_map(zones, rooms, prefabs):
         n = room.number
         bottom = ROOM0_BOTTOM + ROOM_H * n
         room_objs.append(rect(f"Room{n}", left, bottom, right, bottom + ROOM_H,
-                              [prop("LevelNumber", f"Room {n + 1}"), prop("room", n)]))
+                              [prop("LevelNumber", f"{n + 1}"), prop("room", n)]))
         # The room check runs when the hero passes the top strip of a room, upward or downward.
         # The strip lies wholly inside the room (it belongs to it), 0.8 below the border, so that
         # the hero's feet are still in this room when it is entered from either side.

@@ -82,9 +82,16 @@ TEST(UiLayout, CanvasScaleBlendsWidthAndHeightMatch)
         float scale;
     };
     const ScaleCase cases[] = {
-        {"scaleWithScreenSize", 0, 2560, 720, 2},           {"scaleWithScreenSize", 1, 2560, 720, 1},
+        {"scaleWithScreenSize", 0, 2560, 720, 2},
+        {"scaleWithScreenSize", 1, 2560, 720, 1},
         {"scaleWithScreenSize", 0.5f, 2560, 720, 1.41421f}, // halfway in log space: sqrt(2 × 1)
-        {"scaleWithScreenSize", 0.5f, 1280, 720, 1},        {"constantPixelSize", 0, 2560, 1440, 1.5f},
+        {"scaleWithScreenSize", 0.5f, 1280, 720, 1},
+        {"constantPixelSize", 0, 2560, 1440, 1.5f},
+        // Expand: the smaller ratio, whatever the match, so the reference rectangle always fits.
+        {"expand", 0.5f, 2400, 1080, 1.5f},
+        {"expand", 0.5f, 1080, 2400, 0.84375f},
+        {"expand", 0, 800, 600, 0.625f},
+        {"expand", 1, 1280, 720, 1},
     };
     for (const ScaleCase& c : cases) {
         test::TestWorld w;

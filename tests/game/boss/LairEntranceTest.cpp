@@ -18,7 +18,7 @@ struct Lair {
     Lair()
     {
         std::string error;
-        EXPECT_TRUE(w.engine().scenes().loadNow("world", error)) << error;
+        EXPECT_TRUE(w.loadWorldPastTheTutorial(error)) << error;
         w.find("/BossBlock")->setPosition({0, 550.55f, 0}); // slid into place
         w.step(2);
     }

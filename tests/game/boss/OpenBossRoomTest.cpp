@@ -22,7 +22,7 @@ struct Top {
         for (int i = 1; i <= crystals; ++i)
             w.prefs().setInt("Crystal_" + std::to_string(i), 1);
         std::string error;
-        EXPECT_TRUE(w.engine().scenes().loadNow("world", error)) << error;
+        EXPECT_TRUE(w.loadWorldPastTheTutorial(error)) << error;
         w.step(2);
         w.find(kPlatforms)->setActive(true);
         w.step();

@@ -3,6 +3,7 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Text.h"
+#include "game/menu/TextLanguageChanger.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,36 @@ TEST(TextLang, EveryLabelOfTheGameScreenIsInRussianAndEnglish)
             }
             ASSERT_TRUE(t->font);
             EXPECT_EQ(t->font.path(), "fonts/pixel.json") << "the pixel font with Cyrillic";
+        }
+    }
+}
+
+// The shipped dialogue texts (the portrait panel's title and lines, the floating speech) carry a
+// TextLanguageChanger: each gets its language's font before its first frame, and the one pixel font
+// of the interface serves Russian, English and every other language (English's font).
+TEST(TextLanguageChanger, GivesTheShippedDialogueTextsTheFontOfTheirLanguage)
+{
+    for (const char* lang : {"ru", "en", "de"}) {
+        SCOPED_TRACE(lang);
+        test::TestWorld w;
+        w.scene().service<eng::Platform>()->setLanguage(lang);
+        std::string error;
+        ASSERT_TRUE(w.engine().scenes().loadNow("talkroom", error)) << error;
+        w.load(R"({"version":1,"objects":[{"prefab":"prefabs/speech.json","name":"Speech"}]})");
+        w.find("/Canvas/DialoguePanel")->setActive(true);
+        w.step(2);
+        std::vector<game::TextLanguageChanger*> changers;
+        for (const char* root : {"/Canvas/DialoguePanel", "/Speech"})
+            w.find(root)->getComponentsInChildren<game::TextLanguageChanger>(changers, true);
+        ASSERT_EQ(changers.size(), 3u) << "the title, the lines and the speech";
+        for (const game::TextLanguageChanger* c : changers) {
+            SCOPED_TRACE(c->object().path());
+            const eng::Text* text = c->object().getComponent<eng::Text>();
+            ASSERT_NE(text, nullptr);
+            ASSERT_TRUE(text->font);
+            const eng::Asset<eng::Font>& wanted = std::string(lang) == "ru" ? c->RusFont : c->EngFont;
+            EXPECT_EQ(text->font.path(), wanted.path());
+            EXPECT_EQ(text->font.path(), "fonts/pixel.json") << "the interface's pixel font, with Cyrillic";
         }
     }
 }

@@ -1,5 +1,5 @@
-// The tutorial's pages and its pointer: Next and Back page through, Next on the last page closes the
-// tutorial ready to start again, and the pointer goes once the tutor has been met.
+// The tutorial's pages and its pointer: Next and Back page through, Next on the last page or the close
+// control closes the tutorial ready to start again, and the pointer goes once the tutor has been met.
 #include "engine/core/Object.h"
 #include "engine/ui/UiSystem.h"
 #include "game/menu/TutorialControl.h"
@@ -68,9 +68,10 @@ TEST(TutorialControl, ThePagesOwnButtonsDriveIt)
     EXPECT_EQ(t.shown(), "-0");
 }
 
-// Enter turns the page like Next, so a keyboard or pad player can read through; not Jump (the hero's,
-// which the first page asks the player to try), not while paused, not while a screen panel is open.
-TEST(TutorialKeys, EnterTurnsThePageUnlessTheGameHasTheKey)
+// Enter turns the page like Next and the back key closes the tutorial, so a keyboard or pad player can
+// read through or put it away; not Jump (the hero's, which the first page asks the player to try), not
+// while a screen panel is open. The tutorial holds the game still, so the keys work while paused.
+TEST(TutorialKeys, EnterTurnsThePageAndBackClosesUnlessAScreenPanelHasTheKeys)
 {
     test::TestWorld w;
     w.load(R"({"version":1,"objects":[
@@ -80,10 +81,12 @@ TEST(TutorialKeys, EnterTurnsThePageUnlessTheGameHasTheKey)
     w.find("/Tutorial")->setActive(true);
     w.step();
     auto page = [&] {
+        if (!w.find("/Tutorial")->activeSelf())
+            return -1;
         for (int i = 0; i < 3; ++i)
             if (w.find("/Tutorial/Panel/Page" + std::to_string(i))->activeSelf())
                 return i;
-        return -1;
+        return -2;
     };
     auto press = [&](eng::Input::Key k) {
         w.key(k, true);
@@ -97,15 +100,33 @@ TEST(TutorialKeys, EnterTurnsThePageUnlessTheGameHasTheKey)
     EXPECT_EQ(page(), 1);
     w.scene().time().setTimeScale(0);
     press(eng::Input::Key::Submit);
-    EXPECT_EQ(page(), 1) << "paused";
-    w.scene().time().setTimeScale(1);
+    EXPECT_EQ(page(), 2) << "paused, as the tutorial holds the game";
     w.find("/Screen/Panel")->setActive(true);
     press(eng::Input::Key::Submit);
-    EXPECT_EQ(page(), 1) << "a screen panel is open";
+    press(eng::Input::Key::Escape);
+    EXPECT_EQ(page(), 2) << "a screen panel is open";
     w.find("/Screen/Panel")->setActive(false);
+    press(eng::Input::Key::Escape);
+    EXPECT_EQ(page(), -1) << "the back key closes it from any page";
+    w.find("/Tutorial")->setActive(true);
+    EXPECT_EQ(page(), 0) << "and it opens again from its first page";
     press(eng::Input::Key::Submit);
     press(eng::Input::Key::Submit);
-    EXPECT_FALSE(w.find("/Tutorial")->activeSelf()) << "the last page closes it";
+    press(eng::Input::Key::Submit);
+    EXPECT_EQ(page(), -1) << "the last page closes it";
+}
+
+TEST(TutorialControl, TheCloseControlClosesFromAnyPageReadyToStartAgain)
+{
+    Tutorial t;
+    std::string error;
+    auto* ui = t.w.scene().system<eng::UiSystem>();
+    t.control->NextButton();
+    ASSERT_EQ(t.shown(), "1");
+    ASSERT_TRUE(ui->pressPath("/Tutorial/Panel/CloseButton", error)) << error;
+    ASSERT_TRUE(ui->unpressPath("/Tutorial/Panel/CloseButton", error)) << error;
+    t.w.step();
+    EXPECT_EQ(t.shown(), "-0");
 }
 
 // The pointer above the tutor, the hero floating in from the side.

@@ -224,4 +224,26 @@ TEST(MovementJump, SlipperyCrouchKeepsXFreeAndAddsNoForce)
     EXPECT_FALSE(h.move->canMove);
 }
 
+// A jump pressed just before a hold (a portrait dialogue, a stun) and let go during it is never seen
+// as a release: once the hold ends the hero stands up, without a jump, and walks again.
+TEST(MovementJump, AJumpLetGoWhileHeldEndsTheCrouchWithoutAJump)
+{
+    test::HeroFixture h;
+    h.w.key(eng::Input::Key::Jump, true);
+    h.w.step(5);
+    ASSERT_TRUE(h.move->Sit);
+    h.move->Stunned = true;
+    h.w.step(1);
+    h.w.key(eng::Input::Key::Jump, false);
+    h.w.step(30);
+    h.move->Stunned = false;
+    h.w.step(2);
+    EXPECT_FALSE(h.move->Sit) << "no crouch is left with nothing held";
+    EXPECT_LT(h.velocity().y, 0.5f) << "and no jump comes of it";
+    const float x = h.position().x;
+    h.w.key(eng::Input::Key::Left, true);
+    h.w.step(30);
+    EXPECT_LT(h.position().x, x - 0.5f) << "the hero walks again";
+}
+
 } // namespace

@@ -92,6 +92,47 @@ TEST(RunSplits, ZonesShowThisRunAgainstTheBestInGreenAndRed)
     EXPECT_EQ(s.row(2).color, (eng::Color{1, 1, 1, 1}));
 }
 
+// The shipped panel shows each zone's name, time and difference in columns of their own, the time
+// and difference right-aligned so their digits line up from row to row.
+TEST(RunSplits, TheShippedPanelShowsNameTimeAndDifferenceInColumns)
+{
+    Splits s(false);
+    s.w.prefs().setFloat("BestSplit_0", 0);
+    s.w.prefs().setFloat("BestSplit_1", 60);
+    s.w.prefs().setFloat("BestSplit_2", 120);
+    s.w.prefs().setFloat("BestEnd", 180);
+    game::set(s.w.prefs(), game::keys::TimerSeconds, 1.0f);
+    std::string scene = kScene;
+    const std::string panel = R"({"name": "Panel", "active": false)";
+    scene.replace(scene.find(panel), scene.find("]}]}]}", scene.find(panel)) + 6 - scene.find(panel),
+                  R"({"prefab": "prefabs/splits_panel.json", "name": "Panel", "active": false}]})");
+    s.w.load(scene);
+    s.enter(0, 1.0f);
+    s.enter(1, 55.0f);
+    s.enter(2, 130.0f);
+    s.w.find("/Canvas/Panel")->setActive(true);
+    s.w.step();
+    auto text = [&](const std::string& child) -> eng::Text& {
+        return *s.w.find("/Canvas/Panel/" + child)->getComponent<eng::Text>();
+    };
+    struct Row {
+        const char* name;
+        const char* time;
+        const char* difference;
+    } rows[] = {{"Low", "0:55.0", "-0:05.0"}, {"Middle", "2:10.0", "+0:10.0"}, {"Top", "--:--", "(3:00.0)"}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(text("Row" + std::to_string(i)).text, rows[i].name);
+        EXPECT_EQ(text("Time" + std::to_string(i)).text, rows[i].time);
+        EXPECT_EQ(text("Diff" + std::to_string(i)).text, rows[i].difference);
+        EXPECT_EQ(text("Time" + std::to_string(i)).alignment, text("Diff" + std::to_string(i)).alignment);
+    }
+    const eng::Color green = s.w.find("/Canvas/Panel")->getComponent<game::SplitsView>()->ahead;
+    EXPECT_EQ(text("Diff0").color, green) << "ahead, in the panel's green";
+    EXPECT_EQ(text("Row0").color, text("Row2").color) << "the names stay plain";
+    EXPECT_EQ(text("Time3").text, "") << "a row the zones do not fill stays empty";
+}
+
 TEST(RunSplits, ZoneSplitWithoutABestRunIsPlain)
 {
     Splits s;

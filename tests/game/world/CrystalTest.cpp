@@ -25,7 +25,7 @@ struct World {
     void load()
     {
         std::string error;
-        ASSERT_TRUE(w.engine().scenes().loadNow("world", error)) << error;
+        ASSERT_TRUE(w.loadWorldPastTheTutorial(error)) << error;
         w.step(2);
     }
     // A crystal's gem with its room switched on, as the room check would do when the hero is near.

@@ -20,7 +20,7 @@ TEST_P(LedgeCorner, TheHeroEndsStandingOrFallen)
 {
     test::TestWorld w;
     std::string error;
-    ASSERT_TRUE(w.engine().scenes().loadNow("world", error)) << error;
+    ASSERT_TRUE(w.loadWorldPastTheTutorial(error)) << error;
     w.step(2);
     eng::Object* hero = w.find("/Player");
     hero->setPosition({kEdgeX - GetParam(), kTopY + 0.05f, 0});

@@ -1,5 +1,5 @@
 // The area captions: shown once per scene load when the hero walks in, in the device's language
-// (unchanged text for a third language), with their sound half a second of game time later.
+// (English for any other language, as every other text), with their sound half a second of game time later.
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
@@ -76,7 +76,7 @@ TEST(LevelCaption, ShowsOnceWhenTheHeroWalksInAndNotOnComingBack)
     EXPECT_EQ(c.text(), "Dripping Caves");
 }
 
-TEST(LevelCaption, SpeaksTheDevicesLanguageAndLeavesOthersUnchanged)
+TEST(LevelCaption, SpeaksTheDevicesLanguageAndEnglishForAnyOther)
 {
     struct Case {
         const char* language;
@@ -85,7 +85,7 @@ TEST(LevelCaption, SpeaksTheDevicesLanguageAndLeavesOthersUnchanged)
     } cases[] = {
         {"en", "Hillside Village", "Dripping Caves"},
         {"ru", "Деревня на склоне", "Капающие пещеры"},
-        {"de", "", ""}, // neither: the shared text keeps what it held (the scene's empty text)
+        {"de", "Hillside Village", "Dripping Caves"}, // neither: English, never an empty caption
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.language);
@@ -96,12 +96,12 @@ TEST(LevelCaption, SpeaksTheDevicesLanguageAndLeavesOthersUnchanged)
         c.moveHeroTo(30);
         EXPECT_EQ(c.text(), k.caves);
     }
-    // A third language after a Russian caption keeps the Russian one.
+    // A third language after a Russian caption gets the English one, not the Russian left over.
     Captions c("ru");
     c.moveHeroTo(0);
     c.w.engine().platform().setLanguage("fr");
     c.moveHeroTo(30);
-    EXPECT_EQ(c.text(), "Деревня на склоне");
+    EXPECT_EQ(c.text(), "Dripping Caves");
 }
 
 TEST(LevelCaption, TheSoundComesHalfASecondOfGameTimeLaterAndWaitsThroughAPause)

@@ -247,7 +247,7 @@ TEST(EndScreens, TheFadeAndTheEndScreensAreDrawnOverEveryPanelOfTheWorld)
 {
     test::TestWorld w;
     std::string error;
-    ASSERT_TRUE(w.engine().scenes().loadNow("world", error)) << error;
+    ASSERT_TRUE(w.loadWorldPastTheTutorial(error)) << error;
     w.step(3);
     const std::vector<std::string> onTop{"PausePanel", "ExitPanel", "BlackScreenFade", "DeadStats",
                                          "FinalStats"};

@@ -117,7 +117,7 @@ TEST_P(Records, KeepTheBestTimeOnlyWhenBeaten)
     EXPECT_FLOAT_EQ(game::get(w.prefs(), game::keys::RecordSec), c.storedSec);
     EXPECT_EQ(w.find("/Record")->getComponent<eng::Text>()->text, c.bestLine);
     EXPECT_EQ(w.find("/Time")->getComponent<eng::Text>()->text, c.timeLine);
-    EXPECT_EQ(w.find("/Fails")->getComponent<eng::Text>()->text, "Fails: 4");
+    EXPECT_EQ(w.find("/Fails")->getComponent<eng::Text>()->text, "Falls: 4");
     EXPECT_EQ(w.find("/Congrats")->getComponent<eng::Text>()->text, "Top!");
     EXPECT_TRUE(w.find("/Exit")->activeSelf());
 }
@@ -125,17 +125,17 @@ TEST_P(Records, KeepTheBestTimeOnlyWhenBeaten)
 INSTANTIATE_TEST_SUITE_P(
     Table, Records,
     ::testing::Values(
-        RecordCase{"FirstRunEver", 0, 0, 12, 7.2f, "Time: 12:07", 12, 7, "Best Time: 12:07"},
-        RecordCase{"FewerMinutes", 10, 30, 9, 58, "Time: 9:58", 9, 58, "Best Time: 9:58"},
-        RecordCase{"SixtySecondsCarry", 10, 30, 3, 59.5f, "Time: 4:00", 4, 0, "Best Time: 4:00"},
-        RecordCase{"OneDigitSeconds", 10, 30, 4, 8, "Time: 4:08", 4, 8, "Best Time: 4:08"},
-        RecordCase{"AnOldStoredSixtyReadsCarried", 3, 60, 5, 0, "Time: 5:00", 3, 60, "Best Time: 4:00"},
-        RecordCase{"SameMinuteFewerSeconds", 3, 20, 3, 19, "Time: 3:19", 3, 19, "Best Time: 3:19"},
-        RecordCase{"Tie", 3, 20, 3, 20.4f, "Time: 3:20", 3, 20, "Best Time: 3:20"},
-        RecordCase{"SlowerSeconds", 3, 20, 3, 21, "Time: 3:21", 3, 20, "Best Time: 3:20"},
-        RecordCase{"HalfRoundsToEven", 3, 20, 4, 4.5f, "Time: 4:04", 3, 20, "Best Time: 3:20"},
-        RecordCase{"ZeroRunReadsAsNoRecord", 0, 0, 0, 0.4f, "Time: 0:00", 0, 0, "Best Time: 0:00"},
-        RecordCase{"HundredMinutes", 0, 0, 100, 1, "Time: 100:01", 100, 1, "Best Time: 100:01"}),
+        RecordCase{"FirstRunEver", 0, 0, 12, 7.2f, "Time: 12:07", 12, 7, "Best time: 12:07"},
+        RecordCase{"FewerMinutes", 10, 30, 9, 58, "Time: 9:58", 9, 58, "Best time: 9:58"},
+        RecordCase{"SixtySecondsCarry", 10, 30, 3, 59.5f, "Time: 4:00", 4, 0, "Best time: 4:00"},
+        RecordCase{"OneDigitSeconds", 10, 30, 4, 8, "Time: 4:08", 4, 8, "Best time: 4:08"},
+        RecordCase{"AnOldStoredSixtyReadsCarried", 3, 60, 5, 0, "Time: 5:00", 3, 60, "Best time: 4:00"},
+        RecordCase{"SameMinuteFewerSeconds", 3, 20, 3, 19, "Time: 3:19", 3, 19, "Best time: 3:19"},
+        RecordCase{"Tie", 3, 20, 3, 20.4f, "Time: 3:20", 3, 20, "Best time: 3:20"},
+        RecordCase{"SlowerSeconds", 3, 20, 3, 21, "Time: 3:21", 3, 20, "Best time: 3:20"},
+        RecordCase{"HalfRoundsToEven", 3, 20, 4, 4.5f, "Time: 4:04", 3, 20, "Best time: 3:20"},
+        RecordCase{"ZeroRunReadsAsNoRecord", 0, 0, 0, 0.4f, "Time: 0:00", 0, 0, "Best time: 0:00"},
+        RecordCase{"HundredMinutes", 0, 0, 100, 1, "Time: 100:01", 100, 1, "Best time: 100:01"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Screens, FinalStatisticsTypeTheirLinesTwoAndThreeSecondsApartInTheLanguageOfTheTexts)
@@ -145,23 +145,51 @@ TEST_F(Screens, FinalStatisticsTypeTheirLinesTwoAndThreeSecondsApartInTheLanguag
     game::TimerCountdown::seconds = 5;
     game::set(w.prefs(), game::keys::Fail, 2);
     w.find("/Final")->setActive(true);
-    // Line 1, "Time: 1:05", is 10 characters of 0.06 s (and a frame) each, done by about 0.8 s; line 2
-    // begins 2 s later, line 3 3 s after that.
+    // Line 1, "Время: 1:05", is 11 characters of 0.06 s (and a frame) each, done by about 0.8 s; line
+    // 2 begins 2 s later, line 3 3 s after that.
     seconds(0.9);
-    EXPECT_EQ(text("/Time"), "Time: 1:05");
+    EXPECT_EQ(text("/Time"), "Время: 1:05");
     seconds(1.6); // 2.5 s
     EXPECT_EQ(text("/Fails"), "");
-    seconds(0.4); // 2.9 s
+    seconds(0.5); // 3.0 s
     EXPECT_NE(text("/Fails"), "");
-    seconds(2.6); // 5.5 s
-    EXPECT_EQ(text("/Fails"), "Fails: 2");
+    seconds(2.5); // 5.5 s
+    EXPECT_EQ(text("/Fails"), "Падения: 2");
     EXPECT_EQ(text("/Congrats"), "");
     seconds(0.5); // 6.0 s
     EXPECT_NE(text("/Congrats"), "");
     seconds(10);
-    EXPECT_EQ(text("/Time"), "Time: 1:05") << "nothing typed twice";
-    EXPECT_EQ(text("/Fails"), "Fails: 2");
+    EXPECT_EQ(text("/Time"), "Время: 1:05") << "nothing typed twice";
+    EXPECT_EQ(text("/Fails"), "Падения: 2");
     EXPECT_EQ(text("/Congrats"), "Вершина!");
+}
+
+TEST(FinalStatsWords, EveryLineSpeaksTheLanguageOfTheTextsAndEnglishForAnyOther)
+{
+    struct Case {
+        const char* lang;
+        const char* time;
+        const char* fails;
+        const char* best;
+        const char* congrats;
+    };
+    for (const Case& c : {Case{"en", "Time: 2:03", "Falls: 7", "Best time: 2:03", "Top!"},
+                          Case{"ru", "Время: 2:03", "Падения: 7", "Рекорд: 2:03", "Вершина!"},
+                          Case{"de", "Time: 2:03", "Falls: 7", "Best time: 2:03", "Top!"}}) {
+        SCOPED_TRACE(c.lang);
+        test::TestWorld w;
+        w.load(kScene);
+        w.scene().service<eng::Platform>()->setLanguage(c.lang);
+        game::set(w.prefs(), game::keys::Fail, 7);
+        game::TimerCountdown::minutes = 2;
+        game::TimerCountdown::seconds = 3;
+        w.find("/Final")->setActive(true);
+        w.step(600);
+        EXPECT_EQ(w.find("/Time")->getComponent<eng::Text>()->text, c.time);
+        EXPECT_EQ(w.find("/Fails")->getComponent<eng::Text>()->text, c.fails);
+        EXPECT_EQ(w.find("/Record")->getComponent<eng::Text>()->text, c.best);
+        EXPECT_EQ(w.find("/Congrats")->getComponent<eng::Text>()->text, c.congrats);
+    }
 }
 
 TEST(FinalStatsRule, ATieIsNotANewRecordAndZeroMeansNone)

@@ -47,9 +47,11 @@ TEST(SteadyPlayAllocation, WalkingJumpingAndRoomChangesAllocateNothing)
 {
     test::TestWorld w;
     std::string error;
-    ASSERT_TRUE(w.engine().scenes().loadNow("world", error)) << error;
+    ASSERT_TRUE(w.loadWorldPastTheTutorial(error)) << error;
     w.step(2);
     ASSERT_NE(w.find("/Player"), nullptr);
+    // Two laps first: the tutor's talk, met on the first, has ended and its panel closed by then.
+    lap(w);
     lap(w);
     test::AllocationScope heap;
     lap(w);

@@ -85,7 +85,7 @@ TEST(TestWorld, ScriptedClimbStreamsTheRoomsAndFramesEachOne)
             continue;
         visited[r] = true;
         EXPECT_TRUE(c.room(r, "Platforms")->activeSelf()) << "the hero's room is on, frame " << c.frame;
-        if (c.w.find("/Canvas/LevelText")->getComponent<eng::Text>()->text == "Room " + std::to_string(r + 1))
+        if (c.w.find("/Canvas/LevelText")->getComponent<eng::Text>()->text == std::to_string(r + 1))
             heard[r] = true;
         if (!settled)
             continue;

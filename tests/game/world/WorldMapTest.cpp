@@ -53,7 +53,8 @@ TEST(WorldMap, EveryRoomHasItsBoundaryRoomBoxPlatformsAndCheck)
         auto* box = world.room(n, "RoomBox")->getComponent<game::BoundaryManager>();
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->boundary.get(), boundary);
-        EXPECT_EQ(box->LevelNumber, "Room " + std::to_string(n + 1));
+        EXPECT_EQ(box->LevelNumber, std::to_string(n + 1))
+            << "the number alone: its label is in the language of the texts";
 
         // The room's check trigger lies in the room's top strip and spans the shaft.
         eng::Object* check = world.room(n, "Platforms/Check" + std::to_string(n));
