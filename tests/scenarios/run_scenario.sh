@@ -527,7 +527,7 @@ menu_new_game)
   tail -n 1 "$work/t3.jsonl" | grep -q '"/Player.position":\[-4.40000' || fail "the confirmed new game did not start at the start: $(tail -n 1 "$work/t3.jsonl")"
   ;;
 world_tutor)
-  # A new game opens the tutorial over a still world (time scale 0, the clock at 00:00, the hero in
+  # A new game opens the tutorial over a still world (time scale 0, the clock at 0:00, the hero in
   # place though Right is held); Escape closes it without opening the exit panel. The tutor's lesson
   # then opens when the hero walks up, holds the hero at most 15 s while it runs (at 60 frames a
   # second), closes, and is never offered again, also after a restart; in Russian with --lang ru.
@@ -543,7 +543,7 @@ world_tutor)
   run en en 3400 en1.jsonl
   head -n 39 "$work/en1.jsonl" | grep -v '"/Tutorial.active":true' | head -n 1 | grep -q . && fail "the tutorial was not open over the first frames"
   head -n 39 "$work/en1.jsonl" | grep -v '"time.scale":0.0' | head -n 1 | grep -q . && fail "the world ran under the tutorial"
-  head -n 39 "$work/en1.jsonl" | grep -v '"/Canvas/Clock:Text.text":"00:00"' | head -n 1 | grep -q . && fail "the clock ran under the tutorial"
+  head -n 39 "$work/en1.jsonl" | grep -v '"/Canvas/Clock:Text.text":"0:00"' | head -n 1 | grep -q . && fail "the clock ran under the tutorial"
   [ "$(head -n 39 "$work/en1.jsonl" | sed 's/.*"\/Player.position":\(\[[^]]*\]\).*/\1/' | sort -u | wc -l)" = 1 ] \
     || fail "the hero moved under the tutorial"
   sed -n '45p' "$work/en1.jsonl" | grep -q '"/Tutorial.active":false,.*"time.scale":1.0' || fail "Escape did not close the tutorial: $(sed -n '45p' "$work/en1.jsonl")"
@@ -964,7 +964,9 @@ big_scenes)
     fail "expected one line about the size: $out"
   mkdir -p "$work/q"
   printf '{"version": 1, "ints": {"Fail": 5}, "floats": {}}\n' > "$work/q/progress.json"
-  "$game" --headless --data-dir "$work/q" --scene "$work/big.json" >"$work/quit.log" 2>&1 &
+  # Four times as large, so that reading it outlasts the wait below on a fast machine too.
+  python3 -c "import sys; sys.stdout.write('{\"version\":1,\"objects\":[' + '{},' * 4000000 + '{}]}')" > "$work/bigger.json"
+  "$game" --headless --data-dir "$work/q" --scene "$work/bigger.json" >"$work/quit.log" 2>&1 &
   pid=$!
   sleep 0.8 # past the start (the signal handler is set), well before the load's end
   kill -TERM "$pid"

@@ -21,7 +21,7 @@ struct World {
     World()
     {
         std::string error;
-        EXPECT_TRUE(w.engine().scenes().loadNow("world", error)) << error;
+        EXPECT_TRUE(w.loadWorldPastTheTutorial(error)) << error;
     }
     eng::Object* room(int n, const std::string& part)
     {
