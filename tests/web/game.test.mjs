@@ -94,10 +94,11 @@ async function waitFrame(page, pred, what) {
 }
 
 const lastFrame = (page) => page.emberleap.frames.at(-1);
+// The middle of a control on the page (the UI's screen rectangles count y up from the bottom).
 const center = (f, path) => {
   const [x, y] = f[`${path}:UiRect.screenPosition`];
   const [w, h] = f[`${path}:UiRect.screenSize`];
-  return { x: x + w / 2, y: y + h / 2 };
+  return { x: x + w / 2, y: height - (y + h / 2) };
 };
 const rectWatch = (path) => `${path}:UiRect.screenPosition,${path}:UiRect.screenSize`;
 
@@ -259,7 +260,6 @@ test('--bench in the browser beside the desktop (figures only)', async () => {
     else args[run[i]] = '';
   }
   const page = await openGame(context, args);
-  await page.waitForFunction(() => true, { timeout: 1000 });
   const deadline = Date.now() + patience;
   while (!page.emberleap.lines.some((l) => l.startsWith('total'))) {
     assert.ok(Date.now() < deadline, 'no --bench table in the console');
