@@ -3,6 +3,7 @@
 #include "app/AppSetup.h"
 #include "app/Help.h"
 #include "engine/core/Log.h"
+#include "engine/core/QuitSignal.h"
 #include "engine/platform/Paths.h"
 #include "engine/runtime/Bench.h"
 #include "engine/runtime/CommandLine.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv)
     // A replay runs the recorded start on a private copy of the recorded progress.
     eng::ReplayPlayer replay;
     std::filesystem::path replayFolder;
+    const bool replaying = !opts->replay.empty();
     if (!opts->replay.empty()) {
         if (!replay.load(opts->replay, error) || !replay.makeProgressFolder(replayFolder, error)) {
             std::fprintf(stderr, "emberleap: %s\n", error.c_str());
@@ -123,6 +125,10 @@ int main(int argc, char** argv)
     config.assetDir = eng::assetDir(EMBERLEAP_INSTALLED_ASSETS);
     config.dataDir =
         opts->dataDir.empty() ? eng::defaultDataDir(app::kAppName) : std::filesystem::path(opts->dataDir);
+    // --data-dir keeps both files together; else the settings live in the user's configuration folder.
+    if (opts->dataDir.empty())
+        config.settingsDir = eng::defaultSettingsDir(app::kAppName, config.dataDir,
+                                                     std::string(eng::SettingsStore::kFileName));
     config.language = opts->lang;
     config.seed = opts->seed;
     config.headless = opts->headless;
@@ -156,16 +162,26 @@ int main(int argc, char** argv)
             engine.setWindow(config.windowWidth, config.windowHeight, full);
     }
 
+    // The scene's file as this run resolves it: a recording names it, a replay must find the same.
+    const std::string sceneName = opts->scene.empty() ? "0" : opts->scene;
+    std::string sceneFile;
+    int sceneIndex = -1;
+    engine.scenes().resolve(sceneName, sceneFile, sceneIndex);
+    if (replaying && !replay.start().sceneFile.empty() && replay.start().sceneFile != sceneFile) {
+        std::fprintf(stderr, "emberleap: %s: the recording was made in %s, but its scene \"%s\" is %s here\n",
+                     opts->replay.c_str(), replay.start().sceneFile.c_str(), sceneName.c_str(),
+                     sceneFile.empty() ? "not found" : sceneFile.c_str());
+        return kExitBadCommandLine;
+    }
     eng::ReplayRecorder recorder;
     if (!opts->record.empty()) {
-        eng::ReplayStart start{opts->scene, opts->seed, opts->windowWidth, opts->windowHeight, opts->lang,
-                               opts->ads,   {}};
+        eng::ReplayStart start{opts->scene,        sceneFile,  opts->seed, opts->windowWidth,
+                               opts->windowHeight, opts->lang, opts->ads,  {}};
         if (!recorder.begin(opts->record, start, engine, &script, opts->inputScript, error)) {
             std::fprintf(stderr, "emberleap: --record %s\n", error.c_str());
             return kExitBadCommandLine;
         }
     }
-    const bool replaying = !opts->replay.empty();
     eng::ReplayPacer pacer(opts->speed);
 
     std::unique_ptr<eng::Frontend> frontend;
@@ -188,10 +204,13 @@ int main(int argc, char** argv)
     engine.scenes().setWaitForReads(!frontend || opts->dt > 0 || replaying || recorder.recording());
     if (frontend && replaying)
         frontend->setInputEnabled(false);
-    if (!engine.scenes().loadNow(opts->scene.empty() ? "0" : opts->scene, error)) {
+    if (!engine.scenes().loadNow(sceneName, error) && !eng::quitSignalled()) {
         std::fprintf(stderr, "emberleap: %s\n", error.c_str());
         return kExitBadAsset;
     }
+    // A quit signal during the load ends the run here, saving what any quit saves.
+    if (eng::quitSignalled())
+        opts->frames = 0;
     engine.scene().stats().enabled = opts->bench;
     if (opts->bench && opts->frames > 0)
         engine.scene().stats().frames.reserve(size_t(opts->frames));

@@ -5,7 +5,8 @@
 
 The help text's shape: "name: summary", "usage: ...", options indented by two spaces with their text
 from a fixed column, deeper lines continuing the option above, and paragraphs such as "files: ..." and
-"exit status: ...".
+"exit status: ...". The "keys: ..." and "environment: ..." paragraphs list entries as the options do
+(a name indented by two spaces, its text from the column of the options or on deeper lines).
 """
 import re
 import sys
@@ -55,7 +56,16 @@ def main():
             if text:
                 out.append(roff(text))
             continue
-        if section == "options" and column is not None and line.startswith(" " * column) and line[column] != " ":
+        if section in ("keys", "environment") and line.startswith("  ") and line[2] != " ":
+            m = re.match(r"^  (\S.*?)(?:\s{2,}(\S.*))?$", line)
+            name, text = m.groups()
+            out += [".TP", ".B " + roff(name)]
+            if text:
+                column = line.index(text)
+                out.append(roff(text))
+            continue
+        if section in ("options", "keys", "environment") and column is not None and line.startswith(" " * column) \
+                and line[column] != " ":
             out.append(roff(line.strip()))
         elif section == "options":
             # A deeper, laid-out block (the input script's actions): kept as written.

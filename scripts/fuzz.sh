@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes one target (or all) for a number of seconds with libFuzzer under AddressSanitizer and
 # UndefinedBehaviorSanitizer:  scripts/fuzz.sh TARGET SECONDS
-#   TARGET: scene, tiled, input_script, progress, sprite, recipe, or all (each for SECONDS).
+#   TARGET: scene, tiled, input_script, progress, sprite, recipe, replay, settings, ghost, falls,
+#   dialogue, or all (each for SECONDS).
 # The corpus starts from the real assets and grows in build/fuzz/corpus/TARGET; the regression
 # cases of tests/fuzz/regressions/TARGET run first. A crash leaves its input in
 # build/fuzz/artifacts/TARGET/: fix the fault, then add the file to the regressions.
@@ -9,7 +10,7 @@
 # optimisation: fewer runs a second, one build less; CI does so).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-targets=(scene tiled input_script progress sprite recipe)
+targets=(scene tiled input_script progress sprite recipe replay settings ghost falls dialogue)
 if [ $# -ne 2 ] || ! [[ $2 =~ ^[0-9]+$ ]]; then
   echo "usage: scripts/fuzz.sh TARGET|all SECONDS (targets: ${targets[*]})" >&2
   exit 2
@@ -37,11 +38,15 @@ cmake --build --preset "$preset" -j "$jobs" --target fuzz_all
 seeds() { # the real files each target reads
   case $1 in
   scene) find assets/scenes assets/prefabs tests/fixtures -maxdepth 1 -type f -name '*.json' ;;
-  tiled) find assets/maps tests/fixtures/maps -type f -name '*.tmj' ;;
+  # The small maps: a mutated world map (a megabyte) costs a second an input.
+  tiled) find assets/maps tests/fixtures/maps -type f -name '*.tmj' -size -64k ;;
   input_script) find tests/scenarios tests/fixtures -maxdepth 1 -type f -name '*.script' ;;
   sprite) find assets/sprites -type f -name '*.sprite' ;;
   recipe) find assets/sounds assets/music -type f -name '*.json' ;;
   progress) ;;
+  # Real files of a short run (tests/fuzz/seeds/), and the characters' lines.
+  replay | settings | ghost | falls) find "tests/fuzz/seeds/$1" -type f ;;
+  dialogue) find assets/dialogue -type f -name '*.json' ;;
   esac
 }
 
@@ -56,6 +61,8 @@ for t in "${run[@]}"; do
   artifacts=$out/artifacts/$t/
   mkdir -p "$corpus" "$artifacts"
   while read -r f; do cp -n "$f" "$corpus/"; done < <(seeds "$t")
+  # A world map in a corpus of an older run would slow every mutation of it a hundredfold.
+  [ "$t" = tiled ] && find "$corpus" -type f -size +64k -delete
   if [ "$t" = progress ] && [ ! -e "$corpus/seed" ]; then
     # Two bytes for the length of the file part, a real progress file, then a few writes.
     body='{"version": 1, "ints": {"Fail": 3, "Saved": 1}, "floats": {"posX": -4.4, "posY": -5.32}}'

@@ -11,7 +11,7 @@ packages=(
   libgl1-mesa-dri libegl1 libgles2 libegl-dev libgles-dev xvfb
   tiled clang-format sox vorbis-tools
   clang libclang-rt-14-dev lld
-  zlib1g-dev desktop-file-utils time
+  zlib1g-dev desktop-file-utils appstream time
 )
 
 missing=()

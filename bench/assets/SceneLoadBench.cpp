@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace {
@@ -70,6 +71,30 @@ void BM_BuildWorldOnMainThread(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BuildWorldOnMainThread)->Unit(benchmark::kMillisecond);
+
+// A flat scene of N plain objects, built and cleared: the time per object stays the same as N grows
+// (loading and unloading are linear in the objects).
+void BM_BuildAndClearFlatScene(benchmark::State& state)
+{
+    std::unique_ptr<eng::Engine> e = makeEngine();
+    if (!e) {
+        state.SkipWithError("engine");
+        return;
+    }
+    nlohmann::json doc = {{"version", 1}, {"objects", nlohmann::json::array()}};
+    for (int64_t i = 0; i < state.range(0); ++i)
+        doc["objects"].push_back({{"name", "O" + std::to_string(i)}});
+    for (auto _ : state) {
+        std::string error;
+        if (!eng::loadSceneObjects(e->scene(), doc, "flat.json", error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        e->scene().clear();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BuildAndClearFlatScene)->Arg(20000)->Arg(80000)->Arg(320000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

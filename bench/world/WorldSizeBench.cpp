@@ -1,6 +1,6 @@
 // The same play in worlds of 6, 38 and 380 rooms (the test world's rooms stacked, made by
 // tools/routesolver/bench/tall_world.py at build time): the per-frame CPU time of the headless logic
-// (every frame step but drawing) must not grow with the world, as only the rooms around the hero
+// (every frame phase but FramePhase::Draw) must not grow with the world, as only the rooms around the hero
 // are active. Prints each world's median and 99th percentile and the ratio to the smallest world.
 //   bench_world_size [FRAMES [ROOMS]]   (ROOMS: only that world, once, for profiling)
 #include "engine/core/Scene.h"
@@ -94,7 +94,7 @@ bool run(int rooms, int frames, Figures& out)
     for (const auto& phases : stats.frames) {
         float t = 0;
         for (int p = 0; p < eng::FrameStats::Count; ++p)
-            if (p != eng::FrameStats::Draw)
+            if (eng::FrameStats::phaseAt(p) != eng::FramePhase::Draw)
                 t += phases[size_t(p)];
         total.push_back(t);
     }

@@ -10,7 +10,7 @@ class Scene;
 void registerAnimTypes(TypeRegistry& types);
 // Animator controllers and clips (anims/*.json).
 void registerAnimLoaders(AssetDatabase& assets);
-// The AnimationSystem (frame step 7).
+// The AnimationSystem (FramePhase::Animate).
 void installAnimSystems(Scene& scene);
 
 } // namespace eng

@@ -1,5 +1,5 @@
 #pragma once
-// Frame step 7 for one scene: advances every enabled Animator, then every enabled ParticleSystem, in
+// FramePhase::Animate for one scene: advances every enabled Animator, then every enabled ParticleSystem, in
 // the order they were enabled. Components register themselves on enable and leave on disable, so the
 // lists never hold a destroyed component. Also keeps the animation layer's warn-once memory.
 #include "engine/anim/WarnOnce.h"

@@ -330,6 +330,20 @@ void Animator::advance(float dt)
         busy_ = false;
 }
 
+void Animator::checkBehaviours()
+{
+    for (const AnimState& st : bound_->states)
+        for (const std::string& name : st.behaviours) {
+            if (scene().types().find(name))
+                continue;
+            WarnOnce* w = warnings();
+            if (!w || w->first(bound_, name))
+                Log::warning("Animator " + object().path() + ": state \"" + st.name + "\" of " +
+                             bound_->path + " names the behaviour \"" + name +
+                             "\", which is no component type");
+        }
+}
+
 void Animator::step(float dt)
 {
     Ref<Component> self(this);
@@ -338,6 +352,7 @@ void Animator::step(float dt)
         needsRestart_ = false;
         for (size_t i = 0; i < clips_.size(); ++i)
             clips_[i].bind(bound_->states[i].clip.get(), object(), warnings());
+        checkBehaviours();
         const uint32_t epoch = epoch_;
         if (!enterState(bound_->defaultState) || !stillRunning(self, epoch))
             return;

@@ -1,7 +1,7 @@
 #pragma once
 // Plays an animator controller on its object: parameters set by code, states whose clips animate the
 // object's children and components and call its components' methods, transitions between them.
-// Advanced once per frame at frame step 7 by the AnimationSystem, in game time (nothing moves at time
+// Advanced once per frame in FramePhase::Animate by the AnimationSystem, in game time (nothing moves at time
 // scale 0). When its object is deactivated the animator forgets its state and its parameters return
 // to their defaults; on activation it starts again in the default state (values set while it was
 // inactive are kept). Parameters unknown to the controller are a warning, once per name.
@@ -45,7 +45,7 @@ public:
     void SetTrigger(const std::string& name) { setTrigger(name); }
     void ResetTrigger(const std::string& name) { resetTrigger(name); }
 
-    // Frame step 7: advances the current state by `dt` seconds of game time and takes at most one
+    // FramePhase::Animate: advances the current state by `dt` seconds of game time and takes at most one
     // transition. Called by the AnimationSystem.
     void advance(float dt);
 
@@ -62,6 +62,8 @@ private:
     };
     bool bindController();
     void step(float dt);
+    // Warns once for each state behaviour that names no registered component type.
+    void checkBehaviours();
     int param(std::string_view name, AnimParamType type);
     void restoreDefaults();
     bool enterState(int index);

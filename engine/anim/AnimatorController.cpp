@@ -168,7 +168,7 @@ bool parseState(const Json& j, const std::string& file, AssetDatabase& db, Anima
         err = "expected an object, got " + describe(j);
         return false;
     }
-    if (!checkKeys(j, {"name", "clip", "speed"}, err) || !requireString(j, "name", s.name, err))
+    if (!checkKeys(j, {"name", "clip", "speed", "behaviours"}, err) || !requireString(j, "name", s.name, err))
         return false;
     if (s.name == kAnyStateName) {
         err = "name: \"AnyState\" is reserved for transitions from any state";
@@ -183,6 +183,19 @@ bool parseState(const Json& j, const std::string& file, AssetDatabase& db, Anima
     if (!(s.speed >= 0)) {
         err = "speed: expected 0 or more, got " + describe(j["speed"]);
         return false;
+    }
+    if (auto b = j.find("behaviours"); b != j.end()) {
+        if (!b->is_array()) {
+            err = "behaviours: expected an array of component type names, got " + describe(*b);
+            return false;
+        }
+        for (const Json& name : *b) {
+            if (!name.is_string() || name.get<std::string>().empty()) {
+                err = "behaviours: expected a component type name, got " + describe(name);
+                return false;
+            }
+            s.behaviours.push_back(name.get<std::string>());
+        }
     }
     auto clip = j.find("clip");
     if (clip == j.end() || clip->is_null())

@@ -7,7 +7,7 @@
 //                     { "name": "Speed", "type": "float" }, { "name": "Hat", "type": "int", "default": 2 },
 //                     { "name": "Jump", "type": "trigger" } ],
 //     "defaultState": "Idle",
-//     "states": [ { "name": "Idle", "clip": "anims/hero_idle.json" },
+//     "states": [ { "name": "Idle", "clip": "anims/hero_idle.json", "behaviours": ["IdleHook"] },
 //                 { "name": "Run", "speed": 1.5,
 //                   "clip": { "length": 0.4, "loop": true, "tracks": [...] } } ],
 //     "transitions": [
@@ -26,6 +26,8 @@
 // An AnyState transition never re-enters the state it leads to unless "canReenter" is true.
 // "defaultState" defaults to the first state. A state without a clip lasts one second and animates
 // nothing. Transitions are instant (no blending); the state entered starts at time 0.
+// "behaviours" names component types that belong to a state (state hooks); an animator checks when it
+// binds the controller that each is a registered type and warns once otherwise. They take no calls.
 #include "engine/anim/AnimationClip.h"
 #include "engine/assets/AssetDatabase.h"
 
@@ -73,6 +75,7 @@ struct AnimState {
     std::shared_ptr<const AnimationClip> clip; // may be null: a one-second state that animates nothing
     float speed = 1;                           // clip seconds per second of game time, >= 0
     std::vector<int> transitions;              // indices into AnimatorController::transitions, in order
+    std::vector<std::string> behaviours;       // component type names attached to the state
     float length() const { return clip ? clip->length : 1.0f; }
     bool loops() const { return clip && clip->loop; }
 };

@@ -1,8 +1,8 @@
 #pragma once
 // A CPU particle emitter: particles leave the object's position in a cone around its facing, fall with
-// gravity, and blend from a start to an end colour and size over their lifetime. Simulated at frame
-// step 7 in game time (still at time scale 0) by the AnimationSystem; positions are in world units.
-// The pool holds at most `maxParticles`, allocated when the component is created (or when the limit
+// gravity, and blend from a start to an end colour and size over their lifetime. Simulated in
+// FramePhase::Animate in game time (still at time scale 0) by the AnimationSystem; positions are in world
+// units. The pool holds at most `maxParticles`, allocated when the component is created (or when the limit
 // changes): emitting into a full pool drops the new particles. Random values come from the scene's
 // Random, so a run with a seed repeats exactly. Drawn as one picture among the sprites (its sorting
 // layer, order in layer and depth): each particle a square of its size, or its sprite scaled so that
@@ -79,7 +79,7 @@ public:
         }
     }
 
-    // Frame step 7: ages and moves the particles, then emits. Called by the AnimationSystem.
+    // FramePhase::Animate: ages and moves the particles, then emits. Called by the AnimationSystem.
     void simulate(float dt);
 
     // Reflected forms (animation events, UI bindings, scripts).

@@ -4,6 +4,7 @@
 #include "engine/core/Codec.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Log.h"
+#include "engine/core/QuitSignal.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 
@@ -16,6 +17,11 @@ using Json = nlohmann::json;
 constexpr int kMaxPrefabDepth = 16;
 // Far beyond any scene a person or the map import makes, well inside the stack.
 constexpr int kMaxChildDepth = 256;
+// Far beyond any scene of the game (the whole world is some thousands): a larger one, or a prefab
+// fanning out that far, is refused rather than filling the memory.
+constexpr size_t kMaxObjects = 1000000;
+// How often a long load looks whether a quit signal came.
+constexpr size_t kQuitCheckEvery = 4096;
 
 struct PendingRef {
     Object* base;
@@ -69,6 +75,12 @@ public:
                 return fail(file, parent, "name: expected a string, got " + detail::describeJson(*it));
             name = it->get<std::string>();
         }
+        if (built_.size() >= kMaxObjects)
+            return fail(file, parent,
+                        "more than " + std::to_string(kMaxObjects) +
+                            " objects: far larger than any scene can be");
+        if (built_.size() % kQuitCheckEvery == 0 && quitSignalled())
+            return fail(file, parent, "the load was stopped by a quit signal");
         Object* o = scene_.createObject(name, parent, true);
         built_.push_back(o);
         for (auto it = j.begin(); it != j.end(); ++it) {
@@ -125,11 +137,12 @@ public:
         return scene_.findPath(path);
     }
 
-    // Removes everything built so far, without running any lifecycle.
+    // Removes everything built so far, without running any lifecycle. Last built first: each goes off
+    // the end of its list, so that a refused large scene goes in linear time.
     void discardAll()
     {
-        for (Ref<Object>& r : built_) {
-            Object* o = r.get();
+        for (auto it = built_.rbegin(); it != built_.rend(); ++it) {
+            Object* o = it->get();
             if (o && (!o->parent() || o->parent()->isAttached()))
                 scene_.destroyImmediate(o);
         }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <filesystem>
 
 namespace eng {
@@ -44,8 +45,9 @@ bool SceneManager::resolve(const std::string& sceneName, std::string& file, int&
     index = -1;
     if (!sceneName.empty() && std::all_of(sceneName.begin(), sceneName.end(),
                                           [](char c) { return std::isdigit((unsigned char)c); })) {
-        int i = std::stoi(sceneName);
-        if (i < 0 || i >= buildCount())
+        int i = -1;
+        auto [end, ec] = std::from_chars(sceneName.data(), sceneName.data() + sceneName.size(), i);
+        if (ec != std::errc() || end != sceneName.data() + sceneName.size() || i < 0 || i >= buildCount())
             return false;
         index = i;
         file = build_[size_t(i)];

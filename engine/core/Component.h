@@ -1,5 +1,5 @@
 #pragma once
-// Base of every component. The scene calls the hooks in the frame order of the engine contract:
+// Base of every component. The scene calls the hooks in the order of the frame's phases (FramePhase):
 // onCreate (once, when its object is first active), onEnable/onDisable, onStart (before its first
 // physics step and its first frame), physicsUpdate (every physics step), update, lateUpdate,
 // onDestroy; contact hooks after each physics step, only while switched on and started; onAppPause
@@ -79,6 +79,7 @@ private:
     bool listedLive_ = false; // in the scene's list of live components
     bool frameCalls_ = true;  // see setFrameCalls
     uint64_t order_ = 0;      // registration order: the order of every per-frame call
+    size_t sceneSlot_ = 0;    // its place in the scene's list of components (kept at compaction)
 };
 
 } // namespace eng

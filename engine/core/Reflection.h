@@ -70,7 +70,7 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create; // set for component types only
     std::type_index type = typeid(void);
     // The per-frame hooks (FrameHook bits) the type overrides: the scene calls a component only in
-    // the frame steps it takes part in. All of them unless known otherwise.
+    // the frame phases it takes part in. All of them unless known otherwise.
     uint8_t frameHooks = 0x7;
 
     const FieldInfo* field(std::string_view n) const;

@@ -1,6 +1,6 @@
 #pragma once
-// Runs the timed routines of one scene: starts them, resumes those whose wait has passed (frame step 6)
-// and ends them with their component.
+// Runs the timed routines of one scene: starts them, resumes those whose wait has passed
+// (FramePhase::Routines) and ends them with their component.
 #include "engine/core/Routine.h"
 
 #include <cstdint>

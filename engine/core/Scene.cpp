@@ -14,14 +14,14 @@ constexpr int kMaxStepsPerFrame = 400;
 
 using Clock = std::chrono::steady_clock;
 
-// Milliseconds of each frame step: mark(phase) closes the phase that ran since the last mark.
+// Milliseconds of each timed phase: mark(phase) closes the phase that ran since the last mark.
 class PhaseTimer {
 public:
     explicit PhaseTimer(std::array<float, FrameStats::Count>& ms) : ms_(ms) {}
-    void mark(FrameStats::Phase phase)
+    void mark(FramePhase phase)
     {
         const Clock::time_point now = Clock::now();
-        ms_[size_t(phase)] = std::chrono::duration<float, std::milli>(now - last_).count();
+        ms_[FrameStats::slot(phase)] = std::chrono::duration<float, std::milli>(now - last_).count();
         last_ = now;
     }
 
@@ -30,13 +30,6 @@ private:
     Clock::time_point last_ = Clock::now();
 };
 } // namespace
-
-const char* FrameStats::phaseName(int phase)
-{
-    static const char* names[] = {"start",   "physics", "update",       "routines",
-                                  "animate", "late",    "end-of-frame", "draw"};
-    return phase >= 0 && phase < Count ? names[phase] : "?";
-}
 
 Scene::Scene(Input& input, ProgressStore& prefs, AssetDatabase& assets, TypeRegistry& types)
     : input_(input), prefs_(prefs), assets_(assets), types_(types)
@@ -97,6 +90,7 @@ void Scene::registerComponent(Component* c)
 {
     c->object_->scene_ = this;
     c->order_ = ++nextOrder_;
+    c->sceneSlot_ = components_.size();
     components_.push_back(c);
 }
 
@@ -171,10 +165,11 @@ void Scene::runDisable(const std::vector<Object*>& objects)
 
 std::unique_ptr<Object> Scene::detachFromOwner(Object* o)
 {
+    // From the back: a scene is cleared and unloaded last object first, which keeps that linear.
     auto& list = o->parent_ ? o->parent_->children_ : roots_;
-    auto it = std::find_if(list.begin(), list.end(), [o](const auto& p) { return p.get() == o; });
+    auto it = std::find_if(list.rbegin(), list.rend(), [o](const auto& p) { return p.get() == o; });
     std::unique_ptr<Object> self = std::move(*it);
-    list.erase(it);
+    list.erase(std::next(it).base());
     return self;
 }
 
@@ -216,9 +211,8 @@ void Scene::destroyComponentNow(Component* c)
         c->onDestroy();
     c->destroyed_ = true;
     refreshLive(c);
-    auto it = std::find(components_.begin(), components_.end(), c);
-    if (it != components_.end())
-        *it = nullptr;
+    if (c->sceneSlot_ < components_.size() && components_[c->sceneSlot_] == c)
+        components_[c->sceneSlot_] = nullptr;
     componentsDirty_ = true;
     std::erase(pendingStart_, c);
     std::replace(starting_.begin(), starting_.end(), c, static_cast<Component*>(nullptr));
@@ -295,6 +289,8 @@ void Scene::compactComponents()
     if (!componentsDirty_)
         return;
     std::erase(components_, nullptr);
+    for (size_t i = 0; i < components_.size(); ++i)
+        components_[i]->sceneSlot_ = i;
     componentsDirty_ = false;
 }
 
@@ -426,14 +422,14 @@ void Scene::runFrame(float realSeconds)
     std::array<float, FrameStats::Count> ms{};
     PhaseTimer timer(ms);
 
-    // 2. Time.
+    // FramePhase::Time.
     time_.beginFrame(realSeconds);
 
-    // 3. onStart for components that have not started, before their first physics step.
+    // FramePhase::Start: onStart for components that have not started, before their first physics step.
     startPending();
-    timer.mark(FrameStats::Start);
+    timer.mark(FramePhase::Start);
 
-    // 4. Physics steps.
+    // FramePhase::Physics.
     if (time_.timeScale() > 0) {
         physicsAccumulator_ += time_.deltaTime();
         int steps = 0;
@@ -453,33 +449,33 @@ void Scene::runFrame(float realSeconds)
         if (steps == kMaxStepsPerFrame && physicsAccumulator_ > time_.fixedDeltaTime())
             physicsAccumulator_ = 0;
     }
-    timer.mark(FrameStats::Physics);
+    timer.mark(FramePhase::Physics);
 
-    // 5. update.
+    // FramePhase::Update.
     forEachLive(live_[1], [](Component& c) { c.update(); });
-    timer.mark(FrameStats::Update);
+    timer.mark(FramePhase::Update);
 
-    // 6. Routines.
+    // FramePhase::Routines.
     routines_.resumeDue();
-    timer.mark(FrameStats::Routines);
+    timer.mark(FramePhase::Routines);
 
-    // 7. Animators and particles.
+    // FramePhase::Animate.
     for (auto& s : systems_)
         s->animate(time_.deltaTime());
-    timer.mark(FrameStats::Animate);
+    timer.mark(FramePhase::Animate);
 
-    // 8. lateUpdate.
+    // FramePhase::Late.
     forEachLive(live_[2], [](Component& c) { c.lateUpdate(); });
-    timer.mark(FrameStats::Late);
+    timer.mark(FramePhase::Late);
 
-    // 9. End of frame.
+    // FramePhase::EndOfFrame.
     processDestroyQueue();
     compactComponents();
     for (auto& s : systems_)
         s->endOfFrame();
     if (onEndOfFrame)
         onEndOfFrame();
-    timer.mark(FrameStats::EndOfFrame);
+    timer.mark(FramePhase::EndOfFrame);
     if (stats_.enabled)
         stats_.frames.push_back(ms);
 }
@@ -497,6 +493,11 @@ void Scene::unloadNonPersistent()
     for (auto& r : roots_)
         if (!r->persistent_ && r->attached_)
             doomed.push_back(r.get());
+    // The doomed roots go last in the list, the first to go at its very end, so that each is taken
+    // off the end (a scene of many objects unloads in linear time); they still go in scene order.
+    std::stable_partition(roots_.begin(), roots_.end(),
+                          [](const std::unique_ptr<Object>& r) { return r->persistent_ || !r->attached_; });
+    std::reverse(roots_.end() - long(doomed.size()), roots_.end());
     for (Object* o : doomed)
         destroyNow(o);
     delayed_.clear();

@@ -1,7 +1,8 @@
 #pragma once
 // The running scene: the object tree, the component lists, routines, time and the engine services.
-// It runs the frame steps 2 to 9 of the engine contract (the app adds platform events and drawing).
+// It runs the phases FramePhase::Time to FramePhase::EndOfFrame (the app adds Events and Draw).
 #include "engine/core/ActivationScratch.h"
+#include "engine/core/FramePhase.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
@@ -25,10 +26,12 @@ class ProgressStore;
 class AssetDatabase;
 class TypeRegistry;
 
-// Per-frame CPU time of each frame step, collected for --bench.
+// Per-frame CPU time of the phases FramePhase::Start to FramePhase::Draw, collected for --bench.
 struct FrameStats {
-    enum Phase { Start, Physics, Update, Routines, Animate, Late, EndOfFrame, Draw, Count };
-    static const char* phaseName(int phase);
+    static constexpr int Count = int(FramePhase::Draw) - int(FramePhase::Start) + 1;
+    // A timed phase's place in a frame's row, and back.
+    static constexpr size_t slot(FramePhase phase) { return size_t(int(phase) - int(FramePhase::Start)); }
+    static constexpr FramePhase phaseAt(int slot) { return FramePhase(int(FramePhase::Start) + slot); }
     bool enabled = false;
     std::vector<std::array<float, Count>> frames; // milliseconds
 };
@@ -61,7 +64,7 @@ public:
         auto it = services_.find(typeid(T));
         return it == services_.end() ? nullptr : static_cast<T*>(it->second);
     }
-    // Engine modules, owned, called at their frame steps in the order added.
+    // Engine modules, owned, called in their frame phases in the order added.
     template <class T> T* addSystem(std::unique_ptr<T> s)
     {
         T* raw = s.get();
@@ -103,16 +106,16 @@ public:
     template <class T> T* findObjectOfType() const;
     template <class T> void findObjectsOfType(std::vector<T*>& out) const;
 
-    // Frame steps 2 to 9 for a frame of `realSeconds`.
+    // FramePhase::Time to FramePhase::EndOfFrame for a frame of `realSeconds`.
     void runFrame(float realSeconds);
-    // Frame step 1's app pause and resume, delivered to every active component.
+    // The app pause and resume of FramePhase::Events, delivered to every active component.
     void deliverAppPause(bool paused);
     // Destroys every object that is not kept across loads (a scene change), at once.
     void unloadNonPersistent();
     // Destroys everything at once.
     void clear();
 
-    // Called by the scene loader at frame step 9 (set by the scene manager).
+    // Called by the scene loader in FramePhase::EndOfFrame (set by the scene manager).
     std::function<void()> onEndOfFrame;
 
 private:

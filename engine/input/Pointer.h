@@ -1,6 +1,6 @@
 #pragma once
 // Pointer events from the mouse and from touch (several fingers at once), as the window delivers
-// them between frames (frame step 1). The UI module puts a PointerListener on the scene as a
+// them between frames (FramePhase::Events). The UI module puts a PointerListener on the scene as a
 // service; the window sends it each frame's events in the order they happened.
 #include "engine/core/Math.h"
 

@@ -2,7 +2,7 @@
 // The scene's 2D physics world (Box2D): bodies, colliders, contact events, queries and a debug view.
 // Reach it with scene.system<PhysicsWorld>(); it is installed into every scene by the engine.
 //
-// Each physics step (frame step 3, after every component's physicsUpdate):
+// Each physics step (FramePhase::Physics, after every component's physicsUpdate):
 //  1. objects moved by code since the last step teleport their bodies (and wake what they touch);
 //     layer changes and moved child colliders reach their fixtures;
 //  2. one Box2D step of the fixed length, with fixed iteration counts (deterministic);

@@ -98,6 +98,55 @@ fs::path defaultDataDir(const std::string& appName)
     return adoptOldDataDir(dir / appName, dir);
 }
 
+fs::path defaultSettingsDir(const std::string& appName, const fs::path& dataDir, const std::string& fileName)
+{
+#ifdef __ANDROID__
+    return dataDir;
+#else
+    fs::path dir;
+    if (const char* xdg = nonEmptyEnv("XDG_CONFIG_HOME"))
+        dir = fs::path(xdg) / appName;
+    else if (const char* home = nonEmptyEnv("HOME"))
+        dir = fs::path(home) / ".config" / appName;
+    else
+        return dataDir;
+    std::error_code ec;
+    if (fs::equivalent(dir, dataDir, ec))
+        return dir;
+    auto settingsFiles = [&fileName](const fs::path& folder) {
+        std::vector<fs::path> files;
+        std::error_code e;
+        for (fs::directory_iterator it(folder, e), end; !e && it != end; it.increment(e))
+            if (it->path().filename().string().starts_with(fileName) && it->is_regular_file(e))
+                files.push_back(it->path().filename());
+        return files;
+    };
+    const std::vector<fs::path> old = settingsFiles(dataDir);
+    if (old.empty() || !settingsFiles(dir).empty())
+        return dir;
+    fs::create_directories(dir, ec);
+    for (size_t i = 0; i < old.size() && !ec; ++i) {
+        fs::rename(dataDir / old[i], dir / old[i], ec);
+        if (ec) {
+            Log::warning("cannot move " + (dataDir / old[i]).string() + " to " + dir.string() + " (" +
+                         ec.message() + "): the settings stay in " + dataDir.string());
+            for (size_t back = 0; back < i; ++back) {
+                std::error_code ignored;
+                fs::rename(dir / old[back], dataDir / old[back], ignored);
+            }
+            return dataDir;
+        }
+    }
+    if (ec) {
+        Log::warning("cannot make the settings folder " + dir.string() + " (" + ec.message() +
+                     "): the settings stay in " + dataDir.string());
+        return dataDir;
+    }
+    Log::info("settings moved from " + dataDir.string() + " to " + dir.string());
+    return dir;
+#endif
+}
+
 fs::path assetDir(const fs::path& installed)
 {
     if (const char* env = nonEmptyEnv("EMBERLEAP_ASSETS"))

@@ -21,6 +21,14 @@ std::filesystem::path defaultDataDir(const std::string& appName);
 std::filesystem::path adoptOldDataDir(const std::filesystem::path& oldDir,
                                       const std::filesystem::path& newDir);
 
+// The folder for the player's settings of `appName`: $XDG_CONFIG_HOME/<appName>, else
+// ~/.config/<appName>; `dataDir` itself on Android or with no home folder. Earlier builds kept the
+// settings in the data folder: the files named `fileName` or starting with it (its backup and the
+// copies set aside) move from `dataDir` once, when the settings folder holds none of them yet. When a
+// move fails, what moved goes back and `dataDir` is returned and used as it is: nothing is split or lost.
+std::filesystem::path defaultSettingsDir(const std::string& appName, const std::filesystem::path& dataDir,
+                                         const std::string& fileName);
+
 // The asset folder: $EMBERLEAP_ASSETS when set and not empty; else the "assets" folder next to the
 // executable when it exists (the build tree); else `installed` relative to the executable's folder
 // when given and it exists (an installed game: "../share/<app>/assets"); else "assets" next to the

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
+#include "engine/platform/KeptFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -24,13 +25,6 @@ namespace eng {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr mode_t kFileMode = 0600;
-
-std::string errorText(int error)
-{
-    return std::error_code(error, std::generic_category()).message();
-}
 
 std::uint32_t bitsOf(float f)
 {
@@ -159,154 +153,8 @@ template <class Map> void appendSection(std::string& out, const char* name, cons
     out += first ? "}" : "\n  }";
 }
 
-// --- Files -----------------------------------------------------------------------------------------
-
 // No real progress file comes near this; anything larger is not one of ours (or not a file at all).
-constexpr off_t kMaxFileBytes = 4 << 20;
-// Damaged files kept aside: the newest few, so that a file damaged at every start cannot fill the disk.
-constexpr int kKeptDamaged = 5;
-
-enum class ReadResult { Missing, Read, Unreadable };
-
-// Reads a regular file of at most kMaxFileBytes. Opened without blocking, so that a FIFO in its
-// place cannot hang the game; a device, a folder or a FIFO is refused before anything is read.
-ReadResult readFile(ProgressStoreFiles& files, const fs::path& path, std::string& text, std::string& why)
-{
-    int fd = files.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
-    if (fd < 0) {
-        int error = errno;
-        why = errorText(error);
-        return error == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
-    }
-    struct stat st {};
-    ReadResult result = ReadResult::Read;
-    if (files.fstat(fd, &st) != 0) {
-        why = errorText(errno);
-        result = ReadResult::Unreadable;
-    } else if (!S_ISREG(st.st_mode)) {
-        why = "not a regular file";
-        result = ReadResult::Unreadable;
-    } else if (st.st_size > kMaxFileBytes) {
-        why = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
-        result = ReadResult::Unreadable;
-    }
-    text.clear();
-    char buf[16384];
-    while (result == ReadResult::Read) {
-        ssize_t n = files.read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            why = errorText(errno);
-            result = ReadResult::Unreadable;
-        } else if (n == 0) {
-            break;
-        } else if (text.size() + std::size_t(n) > std::size_t(kMaxFileBytes)) {
-            why = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB"; // grew while read
-            result = ReadResult::Unreadable;
-        } else {
-            text.append(buf, std::size_t(n));
-        }
-    }
-    files.close(fd);
-    return result;
-}
-
-// Writes `data` to a new file of mode 0600 and syncs it to the disk. On failure sets `error`.
-bool writeFileSynced(ProgressStoreFiles& files, const fs::path& path, std::string_view data, int& error)
-{
-    int fd = files.open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, kFileMode);
-    if (fd < 0) {
-        error = errno;
-        return false;
-    }
-    bool ok = files.fchmod(fd, kFileMode) == 0; // a stale file of a crashed persist may have other bits
-    for (std::size_t done = 0; ok && done < data.size();) {
-        ssize_t n = files.write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            ok = false;
-        else
-            done += std::size_t(n);
-    }
-    ok = ok && files.fsync(fd) == 0;
-    if (!ok)
-        error = errno;
-    if (files.close(fd) != 0 && ok) {
-        error = errno;
-        ok = false;
-    }
-    return ok;
-}
-
-bool syncFolder(ProgressStoreFiles& files, const fs::path& folder, int& error)
-{
-    int fd = files.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (fd < 0) {
-        error = errno;
-        return false;
-    }
-    bool ok = files.fsync(fd) == 0;
-    if (!ok)
-        error = errno;
-    files.close(fd);
-    return ok;
-}
-
-// The numbers n of the "<name>.damaged-<n>" files next to `file`, in ascending order.
-std::vector<long> damagedNumbers(const fs::path& file)
-{
-    std::vector<long> numbers;
-    std::string prefix = file.filename().string() + ".damaged-";
-    std::error_code ec;
-    for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        if (name.rfind(prefix, 0) != 0)
-            continue;
-        long n = 0;
-        const char* first = name.data() + prefix.size();
-        const char* last = name.data() + name.size();
-        auto [ptr, err] = std::from_chars(first, last, n);
-        if (err == std::errc() && ptr == last && first != last && n > 0)
-            numbers.push_back(n);
-    }
-    std::sort(numbers.begin(), numbers.end());
-    return numbers;
-}
-
-// Renames a damaged file to "<name>.damaged-<n>" after the highest number in use (never over an
-// existing file), owner-only like the progress itself, and drops all but the newest kKeptDamaged.
-bool moveAside(ProgressStoreFiles& files, const fs::path& file, fs::path& aside, int& error)
-{
-    std::vector<long> numbers = damagedNumbers(file);
-    long next = numbers.empty() ? 1 : numbers.back() + 1;
-    for (;; ++next) {
-        fs::path candidate = file;
-        candidate += ".damaged-" + std::to_string(next);
-        struct stat st;
-        if (::lstat(candidate.c_str(), &st) == 0)
-            continue;
-        if (files.rename(file.c_str(), candidate.c_str()) != 0) {
-            error = errno;
-            return false;
-        }
-        aside = candidate;
-        break;
-    }
-    int fd = files.open(aside.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, 0);
-    if (fd >= 0) {
-        files.fchmod(fd, kFileMode);
-        files.close(fd);
-    }
-    numbers.push_back(next);
-    for (std::size_t i = 0; i + kKeptDamaged < numbers.size(); ++i) {
-        fs::path old = file;
-        old += ".damaged-" + std::to_string(numbers[i]);
-        files.unlink(old.c_str());
-    }
-    return true;
-}
+constexpr std::size_t kMaxFileBytes = 4 << 20;
 
 // --- Parsing ---------------------------------------------------------------------------------------
 
@@ -421,6 +269,8 @@ bool ProgressStore::open(const std::filesystem::path& folder, std::string_view f
     bakTmpPath_ = bakPath_;
     bakTmpPath_ += ".tmp";
     values_.clear();
+    writtenBeforeLoad_.clear();
+    fromBackup_ = false;
     previousText_.clear();
     dirty_ = loaded_ = mainIsGood_ = damagedMainLeft_ = damagedBakLeft_ = clearedBeforeLoad_ = false;
     persistFailing_ = backupGivenUp_ = false;
@@ -475,11 +325,24 @@ bool ProgressStore::loadInto(Map& out)
     std::string mainName = mainPath_.string(), bakName = bakPath_.string();
     std::string text, reason;
     int error = 0;
-    ReadResult main = readFile(*files_, mainPath_, text, reason);
+    ReadResult main = readKeptFile(*files_, mainPath_, kMaxFileBytes, text, reason);
     if (main == ReadResult::Unreadable) {
-        if (!quiet)
+        if (quiet)
+            return false;
+        // Played from a readable backup meanwhile, in memory: the main file is newer and stays as it is.
+        std::string bakText, bakReason;
+        Map backup;
+        if (readKeptFile(*files_, bakPath_, kMaxFileBytes, bakText, bakReason) == ReadResult::Read &&
+            parseText(bakText, backup, bakReason)) {
+            out = std::move(backup);
+            fromBackup_ = true;
+            Log::warning("cannot read the " + noun_ + " file " + mainName + " (" + reason +
+                         "); left it untouched, playing from the backup " + bakPath_.filename().string() +
+                         " in memory and trying again");
+        } else {
             Log::warning("cannot read the " + noun_ + " file " + mainName + " (" + reason +
                          "); left it untouched, keeping " + noun_ + " in memory and trying again");
+        }
         return false;
     }
     if (main == ReadResult::Read && parseText(text, out, reason)) {
@@ -491,7 +354,7 @@ bool ProgressStore::loadInto(Map& out)
     if (main == ReadResult::Read) {
         fs::path aside;
         prefix = noun_ + " file " + mainName + " is damaged (" + reason + "); ";
-        if (moveAside(*files_, mainPath_, aside, error)) {
+        if (keepDamagedAside(*files_, mainPath_, aside, error)) {
             prefix += "kept it as " + aside.filename().string() + "; ";
         } else {
             prefix += "could not move it aside (" + errorText(error) + "), left it in place; ";
@@ -501,7 +364,7 @@ bool ProgressStore::loadInto(Map& out)
         prefix = noun_ + " file " + mainName + " is missing; ";
     }
 
-    ReadResult bak = readFile(*files_, bakPath_, text, reason);
+    ReadResult bak = readKeptFile(*files_, bakPath_, kMaxFileBytes, text, reason);
     if (bak == ReadResult::Unreadable) {
         if (!quiet)
             Log::warning(prefix + "cannot read the backup " + bakName + " (" + reason +
@@ -522,7 +385,7 @@ bool ProgressStore::loadInto(Map& out)
         Log::warning(prefix + "trying the backup");
     fs::path aside;
     std::string line = "backup " + noun_ + " file " + bakName + " is damaged (" + reason + "); ";
-    if (moveAside(*files_, bakPath_, aside, error)) {
+    if (keepDamagedAside(*files_, bakPath_, aside, error)) {
         line += "kept it as " + aside.filename().string() + "; ";
     } else {
         line += "could not move it aside (" + errorText(error) + "), left it in place; ";
@@ -549,8 +412,17 @@ bool ProgressStore::flush()
             persistFailing_ = true;
             return false;
         }
-        if (!clearedBeforeLoad_)
+        if (fromBackup_ && !clearedBeforeLoad_) {
+            // What came from the backup gives way to the main file; this session's writes stay on top.
+            for (const std::string& key : writtenBeforeLoad_)
+                if (auto it = values_.find(key); it != values_.end())
+                    disk[key] = it->second;
+            values_.swap(disk);
+        } else if (!clearedBeforeLoad_) {
             values_.merge(disk); // keys already in memory stay as they are
+        }
+        writtenBeforeLoad_.clear();
+        fromBackup_ = false;
         loaded_ = true;
         dirty_ = true;
     }
@@ -570,7 +442,7 @@ bool ProgressStore::persist()
     int error = 0;
     fs::path aside;
     if (damagedMainLeft_) {
-        if (!moveAside(*files_, mainPath_, aside, error)) {
+        if (!keepDamagedAside(*files_, mainPath_, aside, error)) {
             reportPersistFailure("cannot move the damaged " + mainPath_.filename().string() +
                                  " aside: " + errorText(error));
             return false;
@@ -578,7 +450,7 @@ bool ProgressStore::persist()
         damagedMainLeft_ = false;
     }
     if (damagedBakLeft_) {
-        if (!moveAside(*files_, bakPath_, aside, error)) {
+        if (!keepDamagedAside(*files_, bakPath_, aside, error)) {
             reportPersistFailure("cannot move the damaged " + bakPath_.filename().string() +
                                  " aside: " + errorText(error));
             return false;
@@ -596,10 +468,10 @@ bool ProgressStore::persist()
     appendSection(text_, "floats", values_, true);
     text_ += "\n}\n";
 
-    bool written = writeFileSynced(*files_, tmpPath_, text_, error);
+    bool written = writeSyncedFile(*files_, tmpPath_, text_, error);
     if (!written && error == ENOENT) {
         std::string why;
-        written = ensureFolder(why) && writeFileSynced(*files_, tmpPath_, text_, error);
+        written = ensureFolder(why) && writeSyncedFile(*files_, tmpPath_, text_, error);
     }
     // Short of space: the backup goes before the save does. The main file is whole and becomes the
     // backup again below, so this only gives up the copy before it.
@@ -610,7 +482,7 @@ bool ProgressStore::persist()
                 Log::warning("the disk is nearly full: dropped the older " + noun_ + " backup to save " +
                              noun_);
             backupGivenUp_ = true;
-            written = writeFileSynced(*files_, tmpPath_, text_, error);
+            written = writeSyncedFile(*files_, tmpPath_, text_, error);
         }
     }
     if (!written) {
@@ -624,7 +496,7 @@ bool ProgressStore::persist()
     if (mainIsGood_) {
         files_->unlink(bakTmpPath_.c_str());
         bool linked = files_->link(mainPath_.c_str(), bakTmpPath_.c_str()) == 0;
-        if (linked || (errno != ENOENT && writeFileSynced(*files_, bakTmpPath_, previousText_, error)))
+        if (linked || (errno != ENOENT && writeSyncedFile(*files_, bakTmpPath_, previousText_, error)))
             files_->rename(bakTmpPath_.c_str(), bakPath_.c_str());
         else
             files_->unlink(bakTmpPath_.c_str());
@@ -702,6 +574,8 @@ void ProgressStore::setFloat(std::string_view key, float value)
 
 void ProgressStore::setValue(std::string_view key, const Value& value)
 {
+    if (fromBackup_ && writtenBeforeLoad_.find(key) == writtenBeforeLoad_.end())
+        writtenBeforeLoad_.emplace(key);
     auto it = values_.find(key);
     if (it == values_.end()) {
         values_.emplace(std::string(key), value);

@@ -12,12 +12,14 @@
 // A damaged file (one that was read and does not parse) is reported in one warning line and kept
 // aside as `progress.json.damaged-<n>` (the newest few). A file that exists but cannot be read (no
 // permission, an I/O error, not a regular file, absurdly large) is not damage: it stays untouched,
-// the store works in memory and keeps trying to read it.
+// the store works in memory and keeps trying to read it; a readable backup is played from meanwhile (in
+// memory: the main file is newer and is never written over while it cannot be read).
 #include "engine/platform/ProgressStoreFiles.h"
 
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -45,6 +47,12 @@ public:
     bool open(const std::filesystem::path& folder, std::string_view fileName = kFileName,
               std::string_view noun = "progress");
     bool isOpen() const { return !folder_.empty(); }
+    // True once the folder's own file has been read (or found missing, or damaged and replaced by the
+    // backup). False while it exists but cannot be read: whatever is derived from the progress (files
+    // beside it) must then not be cleared or rewritten, since the store may look like a new game.
+    bool isLoaded() const { return loaded_; }
+    // The unreadable main file's backup is what the store holds meanwhile.
+    bool isPlayingFromBackup() const { return fromBackup_; }
     const std::filesystem::path& folder() const { return folder_; }
 
     // Persists if anything changed since the last successful persist. Returns false when the persist
@@ -79,6 +87,7 @@ public:
     // The system calls behind every read and write of the folder (tests inject failures here). Set
     // before open().
     void setFiles(ProgressStoreFiles& files) { files_ = &files; }
+    ProgressStoreFiles& files() const { return *files_; }
 
     using WriteObserver = std::function<void(std::string_view key, std::string_view value)>;
     void setWriteObserver(WriteObserver observer) { observer_ = std::move(observer); }
@@ -100,6 +109,7 @@ private:
     void reportPersistFailure(std::string_view what);
 
     Map values_;
+    std::set<std::string, std::less<>> writtenBeforeLoad_; // keys written while playing from the backup
     std::filesystem::path folder_;
     std::string noun_ = "progress"; // what the messages call the file's content
     std::filesystem::path mainPath_, tmpPath_, bakPath_, bakTmpPath_;
@@ -111,6 +121,7 @@ private:
     bool damagedMainLeft_ = false;   // a damaged main file could not be moved aside yet
     bool damagedBakLeft_ = false;    // the same for the backup
     bool clearedBeforeLoad_ = false; // deleteAll() ran before the folder could be read
+    bool fromBackup_ = false;        // the main file cannot be read: the values came from the backup
     bool persistFailing_ = false;    // a failure was reported and no persist has succeeded since
     bool backupGivenUp_ = false;     // a full disk cost the backup (said once)
     bool warnedNonFinite_ = false;   // a NaN or infinite write was refused (said once)

@@ -2,7 +2,7 @@
 // Draws a scene's frame: every enabled camera in depth order (each clears its viewport, then draws
 // the sorted pictures, then the render hooks), then the overlays (UI) over the whole screen.
 // One per scene (a SceneSystem); components register themselves with it while enabled.
-// Drawing happens after the frame's logic (frame step 10) and changes no scene state.
+// Drawing happens after the frame's logic (FramePhase::Draw) and changes no scene state.
 #include "engine/core/SceneSystem.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderHooks.h"

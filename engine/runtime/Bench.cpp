@@ -25,7 +25,7 @@ std::string formatFrameStats(const FrameStats& stats)
         out += line;
     };
     for (int p = 0; p < FrameStats::Count; ++p)
-        row(FrameStats::phaseName(p), [p](const auto& f) { return f[size_t(p)]; });
+        row(framePhaseName(FrameStats::phaseAt(p)), [p](const auto& f) { return f[size_t(p)]; });
     row("total", [](const auto& f) {
         float t = 0;
         for (float x : f)

@@ -34,14 +34,30 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
     while (args.next()) {
         const std::string& a = args.current();
         auto value = [&](std::string& out) { return args.value(out, error); };
+        // Options naming a file, a scene or a list: an empty value is a mistake (a variable that was
+        // never set), never a silent default.
+        auto nonEmpty = [&](std::string& out, const char* what) {
+            if (!args.value(out, error))
+                return false;
+            if (out.empty())
+                error = a + " expects " + what + ", got an empty value";
+            return !out.empty();
+        };
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {
             o.version = true;
         } else if (a == "--scene") {
-            if (!value(o.scene))
+            if (!nonEmpty(o.scene, "a build index, a scene name or a scene file"))
                 return std::nullopt;
+            int index = 0;
+            if (o.scene.find_first_not_of("0123456789") == std::string::npos &&
+                !parseNumber(o.scene, index)) {
+                error = "--scene expects a build index, a scene name or a scene file, got \"" + o.scene +
+                        "\" (no such index)";
+                return std::nullopt;
+            }
         } else if (a == "--data-dir") {
             if (!value(o.dataDir))
                 return std::nullopt;
@@ -102,16 +118,16 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
                 return std::nullopt;
             }
         } else if (a == "--input") {
-            if (!value(o.inputScript))
+            if (!nonEmpty(o.inputScript, "an input script file"))
                 return std::nullopt;
         } else if (a == "--watch") {
-            if (!value(o.watch))
+            if (!nonEmpty(o.watch, "a list of values"))
                 return std::nullopt;
         } else if (a == "--trace") {
-            if (!value(o.trace))
+            if (!nonEmpty(o.trace, "a file"))
                 return std::nullopt;
         } else if (a == "--screenshot") {
-            if (!value(o.screenshot))
+            if (!nonEmpty(o.screenshot, "a file"))
                 return std::nullopt;
         } else if (a == "--at") {
             if (!value(v))
@@ -121,7 +137,7 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
                 return std::nullopt;
             }
         } else if (a == "--audio-out") {
-            if (!value(o.audioOut))
+            if (!nonEmpty(o.audioOut, "a file"))
                 return std::nullopt;
         } else if (a == "--mute") {
             o.mute = true;
@@ -130,7 +146,7 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
         } else if (a == "--debug-panel") {
             o.debugPanel = true;
         } else if (a == "--record" || a == "--replay") {
-            if (!value(a == "--record" ? o.record : o.replay))
+            if (!nonEmpty(a == "--record" ? o.record : o.replay, "a recording file"))
                 return std::nullopt;
         } else if (a == "--speed") {
             if (!value(v))

@@ -1,6 +1,7 @@
 #include "engine/runtime/Engine.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/QuitSignal.h"
 #include "engine/runtime/EngineModules.h"
 
 #include <csignal>
@@ -8,12 +9,10 @@
 namespace eng {
 namespace {
 
-volatile std::sig_atomic_t gQuitSignal = 0;
-
 // A first SIGINT or SIGTERM asks the loop to end after its frame; a second one ends the process.
 extern "C" void onQuitSignal(int sig)
 {
-    gQuitSignal = 1;
+    noteQuitSignal();
     std::signal(sig, SIG_DFL);
 }
 
@@ -56,7 +55,7 @@ bool Engine::init(const TypeRegistration& gameTypes, std::string& error)
         Log::warning(buildError);
     if (!config_.dataDir.empty()) {
         prefs_.open(config_.dataDir);
-        settings_.open(config_.dataDir);
+        settings_.open(config_.settingsDir.empty() ? config_.dataDir : config_.settingsDir);
     }
     if (config_.catchQuitSignals) {
         std::signal(SIGINT, onQuitSignal);
@@ -76,7 +75,7 @@ void Engine::frame(float realSeconds)
         settings_.flush();
         sinceSettingsFlush_ = 0;
     }
-    if (gQuitSignal)
+    if (quitSignalled())
         platform_.quit();
 }
 

@@ -19,9 +19,10 @@
 namespace eng {
 
 struct EngineConfig {
-    std::filesystem::path assetDir; // the built asset folder
-    std::filesystem::path dataDir;  // where progress is kept; empty: in memory only
-    std::string language;           // empty: the device language
+    std::filesystem::path assetDir;    // the built asset folder
+    std::filesystem::path dataDir;     // where progress is kept; empty: in memory only
+    std::filesystem::path settingsDir; // where settings are kept; empty: in dataDir
+    std::string language;              // empty: the device language
     uint64_t seed = 1;
     bool headless = true;
     bool mute = false;         // run silent on purpose
@@ -62,9 +63,9 @@ public:
     // gave none.
     void setWindow(int width, int height, bool fullscreen);
 
-    // One frame of `realSeconds`: axes advance, then frame steps 2 to 9; progress is flushed when it
-    // changed. Settings too, but at most every kSettingsFlushInterval of real time while they keep
-    // changing (a dragged volume slider changes them every frame), and always at an app pause or close.
+    // One frame of `realSeconds`: axes advance, then FramePhase::Time to FramePhase::EndOfFrame; progress is
+    // flushed when it changed. Settings too, but at most every kSettingsFlushInterval of real time while they
+    // keep changing (a dragged volume slider changes them every frame), and always at an app pause or close.
     void frame(float realSeconds);
     static constexpr float kSettingsFlushInterval = 0.5f;
     // The app went to the background (true) or came back (false): components hear it, progress is stored.

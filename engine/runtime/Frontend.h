@@ -9,9 +9,9 @@ class Engine;
 class Frontend {
 public:
     virtual ~Frontend() = default;
-    // Frame step 1: feeds input, pointer, app pause/resume and quit into the engine. False: quit now.
+    // FramePhase::Events: feeds input, pointer, app pause/resume and quit into the engine. False: quit now.
     virtual bool pollEvents(Engine& engine) = 0;
-    // Frame step 10: draws the scene.
+    // FramePhase::Draw: draws the scene.
     virtual void draw(Engine& engine) = 0;
     // Holds the target frame rate (sleeps when vsync is off); returns the real seconds since the last call.
     virtual float waitFrame(Engine& engine) = 0;

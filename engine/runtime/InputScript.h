@@ -1,6 +1,6 @@
 #pragma once
 // Scripted input: one action a line, "FRAME ACTION ARGS", '#' starts a comment. Frames count from 1;
-// the actions of frame F run at step 1 of frame F, in file order.
+// the actions of frame F run in FramePhase::Events of frame F, in file order.
 #include "engine/input/Input.h"
 #include "engine/runtime/ValuePath.h"
 

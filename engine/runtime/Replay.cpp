@@ -2,8 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Language.h"
 #include "engine/runtime/Engine.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -12,6 +15,7 @@
 #include <system_error>
 #include <thread>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace eng {
@@ -24,6 +28,8 @@ static_assert(std::size(kKeyNames) == size_t(Input::Key::Count));
 constexpr const char* kPhases[] = {"down", "move", "up", "cancel"};
 // Recordings are text; anything near this is not one.
 constexpr std::uintmax_t kMaxReplayBytes = 256u << 20;
+// Half a second, so that float sums of the frame times never stretch a write past a second of play.
+constexpr float kWriteEverySeconds = 0.5f;
 
 // The shortest text that reads back as the same float.
 std::string exact(float v)
@@ -54,8 +60,28 @@ std::vector<std::string> words(const std::string& line)
 
 ReplayRecorder::~ReplayRecorder()
 {
-    if (out_.is_open())
-        out_.close();
+    if (fd_ >= 0) {
+        writeOut();
+        ::close(fd_);
+    }
+}
+
+// Appends the buffered lines to the file; false (errno set) when the disk failed.
+bool ReplayRecorder::writeOut()
+{
+    for (size_t done = 0; done < buffer_.size();) {
+        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            failed_ = true;
+            buffer_.clear();
+            return false;
+        }
+        done += size_t(n);
+    }
+    buffer_.clear();
+    return true;
 }
 
 bool ReplayRecorder::begin(const std::string& file, ReplayStart start, Engine& engine,
@@ -73,16 +99,33 @@ bool ReplayRecorder::begin(const std::string& file, ReplayStart start, Engine& e
                 start.progress = j.dump();
         }
     }
-    out_.open(file, std::ios::binary | std::ios::trunc);
-    if (!out_) {
-        error = file + ": cannot write the recording (" + std::strerror(errno) + ")";
+    // Written as it goes under a temporary name, renamed over `file` when the run ends: an older
+    // recording there stays whole until then, and a crash leaves the part written so far.
+    file_ = file;
+    part_ = file + kPartSuffix;
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    fd_ = ::open(part_.c_str(), kFlags, 0644);
+    if (fd_ < 0 && errno == EEXIST && ::unlink(part_.c_str()) == 0)
+        fd_ = ::open(part_.c_str(), kFlags, 0644);
+    if (fd_ < 0) {
+        error = part_ + ": cannot write the recording (" + std::strerror(errno) + ")";
         return false;
     }
-    file_ = file;
-    out_ << kMagic << "\nversion " << kVersion << "\nscene " << (start.scene.empty() ? "0" : start.scene)
-         << "\nseed " << start.seed << "\nscreen " << start.width << " " << start.height << "\nlang "
-         << (start.lang.empty() ? "-" : start.lang) << "\nads " << start.ads << "\nprogress "
-         << (start.progress.empty() ? "-" : start.progress) << "\nstart\n";
+    const std::string scene = start.scene.empty() ? "0" : start.scene;
+    buffer_ = std::string(kMagic) + "\nversion " + std::to_string(kVersion) + "\nscene " + scene;
+    if (!start.sceneFile.empty())
+        buffer_ += "\nscene-file " + start.sceneFile;
+    buffer_ += "\nseed " + std::to_string(start.seed) + "\nscreen " + std::to_string(start.width) + " " +
+               std::to_string(start.height) + "\nlang " + (start.lang.empty() ? "-" : start.lang) + "\nads " +
+               start.ads + "\nprogress " + (start.progress.empty() ? "-" : start.progress) + "\nstart\n";
+    if (!writeOut())
+        error = part_ + ": cannot write the recording (" + std::strerror(errno) + ")";
+    if (!error.empty()) {
+        ::close(fd_);
+        fd_ = -1;
+        ::unlink(part_.c_str());
+        return false;
+    }
     script_ = script;
     if (script && !scriptFile.empty()) {
         std::ifstream in(scriptFile, std::ios::binary);
@@ -96,7 +139,10 @@ bool ReplayRecorder::begin(const std::string& file, ReplayStart start, Engine& e
 
 void ReplayRecorder::line(long long frame, const std::string& text)
 {
-    out_ << frame << ' ' << text << '\n';
+    buffer_ += std::to_string(frame);
+    buffer_ += ' ';
+    buffer_ += text;
+    buffer_ += '\n';
 }
 
 void ReplayRecorder::onPointerEvents(std::span<const PointerEvent> events)
@@ -108,12 +154,13 @@ void ReplayRecorder::onPointerEvents(std::span<const PointerEvent> events)
 
 void ReplayRecorder::captureFrame(Engine& engine, long long frame, float dt)
 {
-    if (!out_.is_open())
+    if (fd_ < 0)
         return;
     if (dt != dt_) {
         line(frame, "dt " + exact(dt));
         dt_ = dt;
     }
+    const bool pausing = engine.appPaused() && !paused_;
     if (engine.appPaused() != paused_) {
         paused_ = engine.appPaused();
         line(frame, paused_ ? "pause" : "resume");
@@ -158,22 +205,34 @@ void ReplayRecorder::captureFrame(Engine& engine, long long frame, float dt)
             using K = ScriptAction::Kind;
             const bool direct = a.kind == K::Press || a.kind == K::Unpress || a.kind == K::Set ||
                                 a.kind == K::Call || a.kind == K::PrefInt || a.kind == K::PrefFloat;
-            if (direct && a.line >= 1 && size_t(a.line) <= scriptLines_.size())
-                out_ << scriptLines_[size_t(a.line - 1)] << '\n';
+            if (direct && a.line >= 1 && size_t(a.line) <= scriptLines_.size()) {
+                buffer_ += scriptLines_[size_t(a.line - 1)];
+                buffer_ += '\n';
+            }
         }
+    }
+    // Out at least once a second of play (and when the app goes to the background, where a phone
+    // may end it), each time up to a whole frame that says so: a crash keeps all but the last second.
+    sinceWrite_ += dt;
+    if (!failed_ && (sinceWrite_ >= kWriteEverySeconds || pausing)) {
+        line(frame, "done");
+        writeOut();
+        sinceWrite_ = 0;
     }
 }
 
 bool ReplayRecorder::finish(long long lastFrame, std::string& error)
 {
-    if (!out_.is_open())
+    if (fd_ < 0)
         return true;
     line(lastFrame, "end");
-    out_.flush();
-    const bool ok = bool(out_);
-    out_.close();
+    bool ok = writeOut() && !failed_ && ::fsync(fd_) == 0;
+    ok = ::close(fd_) == 0 && ok;
+    fd_ = -1;
+    ok = ok && ::rename(part_.c_str(), file_.c_str()) == 0;
     if (!ok)
-        error = file_ + ": the recording could not be written completely";
+        error = file_ + ": the recording could not be written completely (" + std::strerror(errno) +
+                "); what was written is in " + part_;
     return ok;
 }
 
@@ -196,16 +255,52 @@ bool ReplayPlayer::load(const std::string& file, std::string& error)
         return false;
     }
     std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return parse(text.str(), file, error);
+}
+
+bool ReplayPlayer::parse(const std::string& text, const std::string& file, std::string& error)
+{
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        lines.emplace_back(text, at, end - at);
+        at = end + 1;
+    }
+    // A recording cut short (a crash) has no "end": it plays up to its last whole write, the last
+    // "done" line; anything after it may be half a frame.
+    size_t count = lines.size();
+    long long cutAt = 0;
+    auto isOwn = [](const std::string& text, const char* action) {
+        const size_t sp = text.find(' ');
+        return sp != std::string::npos && text.compare(sp + 1, std::string::npos, action) == 0 &&
+               text.find_first_not_of("0123456789") == sp;
+    };
+    if (std::none_of(lines.begin(), lines.end(), [&](const std::string& t) { return isOwn(t, "end"); })) {
+        while (count > 0 && !isOwn(lines[count - 1], "done"))
+            --count;
+        if (count > 0)
+            std::from_chars(lines[count - 1].data(), lines[count - 1].data() + lines[count - 1].size(),
+                            cutAt);
+    }
+    size_t next = 0;
+    auto getLine = [&](std::string& out) {
+        if (next >= count)
+            return false;
+        out = lines[next++];
+        return true;
+    };
     std::string l;
     int lineNo = 0;
     auto fail = [&](const std::string& what) {
         error = file + ":" + std::to_string(lineNo) + ": " + what;
         return false;
     };
-    if (!std::getline(in, l) || (++lineNo, l != kMagic))
+    if (!getLine(l) || (++lineNo, l != kMagic))
         return fail("not an emberleap recording");
     bool started = false;
-    while (!started && std::getline(in, l)) {
+    while (!started && getLine(l)) {
         ++lineNo;
         const size_t sp = l.find(' ');
         const std::string key = l.substr(0, sp), value = sp == std::string::npos ? "" : l.substr(sp + 1);
@@ -227,8 +322,13 @@ bool ReplayPlayer::load(const std::string& file, std::string& error)
                 return fail("screen expects WIDTH HEIGHT in pixels");
             start_.width = int(fw);
             start_.height = int(fh);
+        } else if (key == "scene-file") {
+            start_.sceneFile = value;
         } else if (key == "lang") {
             start_.lang = value == "-" ? "" : value;
+            if (!start_.lang.empty() && twoLetterLanguageCode(start_.lang).empty())
+                return fail("lang expects a two-letter language code such as ru or en, got \"" + value +
+                            "\"");
         } else if (key == "ads") {
             if (value != "ready" && value != "never" && value != "fail")
                 return fail("ads expects ready, never or fail");
@@ -249,12 +349,12 @@ bool ReplayPlayer::load(const std::string& file, std::string& error)
     // The body: our own actions here, the input script's in a script of the same line numbers.
     std::string scriptText(size_t(lineNo), '\n');
     bool ended = false;
-    while (std::getline(in, l)) {
+    while (getLine(l)) {
         ++lineNo;
         std::vector<std::string> w = words(l);
         long long frame = 0;
-        const bool mine =
-            w.size() >= 2 && (w[1] == "dt" || w[1] == "stick" || w[1] == "pointer" || w[1] == "end");
+        const bool mine = w.size() >= 2 && (w[1] == "dt" || w[1] == "stick" || w[1] == "pointer" ||
+                                            w[1] == "done" || w[1] == "end");
         if (!mine) {
             scriptText += l + "\n";
             continue;
@@ -294,12 +394,18 @@ bool ReplayPlayer::load(const std::string& file, std::string& error)
             pointers_.push_back(p);
         } else {
             if (w.size() != 2)
-                return fail("end takes nothing after it");
-            ended = true;
+                return fail(w[1] + " takes nothing after it");
+            ended = w[1] == "end";
         }
     }
-    if (!ended)
-        return fail("the recording is cut short (no \"end\" line)");
+    if (!ended && cutAt == 0)
+        return fail("the recording is cut short (no \"end\" line, no whole frame)");
+    if (!ended) {
+        last_ = cutAt;
+        cutShort_ = true;
+        Log::warning(file + ": the recording is cut short (no \"end\" line); it plays up to frame " +
+                     std::to_string(cutAt) + ", its last whole frame");
+    }
     if (dt_.empty() || dt_.begin()->first != 1)
         return fail("the recording has no frame time for frame 1");
     return script_.parse(scriptText, file, error);

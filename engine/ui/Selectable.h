@@ -4,7 +4,7 @@
 // a colour tint ("colorTint": normal / pressed / disabled colours multiply the graphic's colour) or
 // a picture swap ("spriteSwap": the pressed and disabled sprites replace the Image's sprite).
 //
-// Pointer presses come from the UiSystem between frames (frame step 1). A control counts the
+// Pointer presses come from the UiSystem between frames (FramePhase::Events). A control counts the
 // pointers holding it; each press and release is passed on to the control's own handlers.
 #include "engine/core/Describe.h"
 #include "engine/render/Rect.h"

@@ -4,7 +4,7 @@
 //
 // Layout runs before each batch of pointer events, at the end of every frame and before drawing;
 // rectangles read by components are those of the last layout. Pointer events arrive between frames
-// (frame step 1) and the controls' handlers run at once. Hit-testing takes the topmost rectangle
+// (FramePhase::Events) and the controls' handlers run at once. Hit-testing takes the topmost rectangle
 // under the pointer that draws a raycast-target graphic or holds a control; the control on it or
 // its nearest ancestor gets the press (a non-interactable one swallows it). Each pointer holds at
 // most one control; a button or toggle is let go when its pointer slides off it, a slider keeps
@@ -51,7 +51,7 @@ public:
     void layout();
     void layout(Vec2 screen);
 
-    // Pointer events (frame step 1).
+    // Pointer events (FramePhase::Events).
     void handlePointer(const PointerEvent& e);
     void onPointerEvents(std::span<const PointerEvent> events) override;
     // A finger has touched the screen since the scene started (mouse and scripted presses do not count).

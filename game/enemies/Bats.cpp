@@ -76,6 +76,7 @@ void KillableBat::onStart()
 
 void KillableBat::die()
 {
+    died = true;
     if (eng::CircleCollider* zone = coll.get())
         zone->setEnabled(false);
     if (eng::Animator* a = anim.get())
@@ -122,7 +123,9 @@ void BatSide::update()
 
 void BatSide::onTriggerEnter(const eng::Contact& c)
 {
-    if (c.otherTag() != "Player" || Dead)
+    // Each bat dies once by its own flag; the class-wide one only silences the shooting heads, so
+    // one kill never keeps another bat alive nor withholds the achievement.
+    if (c.otherTag() != "Player" || died)
         return;
     Dead = true;
     scene().destroy(&object(), kBatRemoval);
@@ -218,7 +221,7 @@ void BatTrigger::onStart()
 
 void BatTrigger::onTriggerEnter(const eng::Contact& c)
 {
-    if (c.otherTag() != "Player" || BatSide::Dead)
+    if (c.otherTag() != "Player" || died)
         return;
     die();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The bats of the caves: a bat that flies between random points, the killable body of a shooting
-// bat (whose death silences every shooting head for the rest of the program run), the shooting
-// head, and a simpler bat that dies on a touch. Killing a bat earns achievement 1.
+// bat (whose death silences every shooting head for the rest of the program run, and nothing
+// else), the shooting head, and a simpler bat that dies on a touch. Killing a bat earns achievement 1.
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Describe.h"
 
@@ -54,6 +54,7 @@ protected:
     void die();
 
     eng::Ref<eng::CircleCollider> coll;
+    bool died = false; // this bat has died
 };
 
 class BatSide : public KillableBat {
@@ -102,7 +103,7 @@ private:
     double nextFire = 0;
 };
 
-// A bat that dies when the hero touches it, unless a shooting bat has died in this program run.
+// A bat that dies when the hero touches it.
 class BatTrigger : public KillableBat {
     EMBER_COMPONENT(BatTrigger)
 public:

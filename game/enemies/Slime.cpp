@@ -42,7 +42,7 @@ void DeadCollider::onTriggerEnter(const eng::Contact& c)
     scene().destroy(&object(), kStompZoneLife);
     if (AudioManager* audio = scene().findObjectOfType<AudioManager>())
         audio->Play("SlimeExplode");
-    prefs().setInt("SlimeDead" + std::to_string(num), 1);
+    prefs().setInt(keys::slimeDead(num), 1);
     if (get(prefs(), keys::SlimeDead[0]) == 1 && get(prefs(), keys::SlimeDead[1]) == 1)
         earnAchievement(scene(), 4, Achievement.get());
 }

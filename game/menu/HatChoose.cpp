@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/settings/Settings.h"
 
 namespace game {
 
@@ -17,20 +18,40 @@ void HatChoose::describe(eng::TypeBuilder<HatChoose>& t)
     t.method("ClearHat", &HatChoose::ClearHat);
 }
 
+namespace {
+constexpr const char* kHatSetting = "Hat";
+} // namespace
+
+void HatChoose::onStart()
+{
+    // A hand-edited number outside the hats leaves the scene's hat on, like no choice at all.
+    const int k = Settings::whole(Settings::store(scene()), kHatSetting);
+    if (k >= 0 && size_t(k) <= Hat.size())
+        wear(k);
+}
+
 void HatChoose::choose(int k)
 {
     if (size_t(k) > Hat.size()) {
         eng::Log::warning(object().path() + ": HatChoose: no picture for hat " + std::to_string(k));
         return;
     }
-    if (eng::SpriteRenderer* r = HatSprite.get())
-        r->sprite = Hat[size_t(k - 1)];
+    wear(k);
+    if (eng::SettingsStore* s = Settings::store(scene()))
+        Settings::setWhole(*s, kHatSetting, k);
 }
 
 void HatChoose::ClearHat()
 {
+    wear(0);
+    if (eng::SettingsStore* s = Settings::store(scene()))
+        Settings::setWhole(*s, kHatSetting, 0);
+}
+
+void HatChoose::wear(int k)
+{
     if (eng::SpriteRenderer* r = HatSprite.get())
-        r->sprite = {};
+        r->sprite = k > 0 ? Hat[size_t(k - 1)] : eng::Asset<eng::Sprite>{};
 }
 
 } // namespace game

@@ -1,6 +1,8 @@
 #pragma once
 // Puts a hat on the hero: choice k shows hat picture k-1 on the hero's hat sprite, ClearHat takes it
-// off. The choice is not stored; every scene load starts with the hat the scene gives the hero.
+// off. The choice is the player's setting "Hat" (settings.json, beside the volumes), so the hero
+// wears it again after every scene load, death, reset, restart and new game; until a first choice
+// the hero wears the hat the scene gives it.
 #include "engine/core/Describe.h"
 #include "engine/render/Sprite.h"
 
@@ -30,10 +32,13 @@ public:
     void Achiement10() { choose(10); }
     void ClearHat();
 
+    void onStart() override; // puts on the stored choice
+
     static void describe(eng::TypeBuilder<HatChoose>& t);
 
 private:
     void choose(int k);
+    void wear(int k); // 1 to 10 a hat, 0 none
 };
 
 } // namespace game

@@ -16,6 +16,7 @@
 #include "game/audio/SoundCatalogue.h"
 #include "game/menu/LanguageRule.h"
 #include "game/settings/ControlsPanel.h"
+#include "game/world/ClockText.h"
 #include "game/world/ProgressKeys.h"
 #include "game/world/RunBundles.h"
 
@@ -53,13 +54,6 @@ void setActive(const eng::Ref<eng::Object>& object, bool on)
         o->setActive(on);
 }
 
-// At least two digits, the fraction rounded to the nearest whole number (halves away from zero).
-std::string twoDigits(float value)
-{
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%02ld", std::lround(double(value)));
-    return buf;
-}
 } // namespace
 
 void MenuManager::describe(eng::TypeBuilder<MenuManager>& t)
@@ -112,7 +106,7 @@ std::string MenuManager::timeLine(const std::string& label, float minutes, float
 {
     if (minutes == 0 && seconds == 0)
         return label + "--:--";
-    return label + twoDigits(minutes) + ":" + twoDigits(seconds);
+    return label + clockText(roundedClock(minutes, seconds));
 }
 
 std::string MenuManager::fallsLine(const std::string& label, int fails)

@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/menu/LanguageRule.h"
 
 namespace game {
 
@@ -14,7 +16,8 @@ constexpr double kShownSeconds = 5;
 void ShowAchievement::describe(eng::TypeBuilder<ShowAchievement>& t)
 {
     t.field("Hats", &ShowAchievement::Hats).field("HatPic", &ShowAchievement::HatPic);
-    t.field("AchBox", &ShowAchievement::AchBox);
+    t.field("AchBox", &ShowAchievement::AchBox).field("Texts", &ShowAchievement::Texts);
+    t.field("NameText", &ShowAchievement::NameText).field("HowText", &ShowAchievement::HowText);
     t.method("ShowNewItem", &ShowAchievement::ShowNewItem).method("CloseBox", &ShowAchievement::CloseBox);
 }
 
@@ -33,6 +36,14 @@ void ShowAchievement::ShowNewItem(int AchievNum)
     } else if (eng::Image* pic = HatPic.get()) {
         pic->sprite = Hats[size_t(AchievNum)];
     }
+    // The words follow the language; a missing entry leaves the box without them, never stale.
+    const bool ru = isRussian(scene());
+    const AchievementText* words =
+        AchievNum >= 0 && size_t(AchievNum) < Texts.size() ? &Texts[size_t(AchievNum)] : nullptr;
+    if (eng::Text* name = NameText.get())
+        name->setText(words ? words->name(ru) : std::string());
+    if (eng::Text* how = HowText.get())
+        how->setText(words ? words->how(ru) : std::string());
     if (eng::Object* box = AchBox.get())
         box->setActive(true);
     startRoutine(CloseBox());

@@ -104,6 +104,10 @@ public:
     bool rightPressed = false;
     bool leftPressed = false;
 
+    bool isDead() const { return dead; }
+    // Put back in the world from outside it: the flight that took it there ends without a landing.
+    void endFlight() { isFalling = false; }
+
     static void describe(eng::TypeBuilder<Movement>& t);
 
 private:
@@ -190,7 +194,8 @@ private:
     void hitReaction();
     // `stopTime`: a death also stops game time (lasers).
     void hitPointLoss(bool stopTime);
-    void knockBack(float push);
+    // `from`: the contact of what hit; the push points away from its centre.
+    void knockBack(float push, const eng::Contact& from);
 
     eng::Ref<Collision> coll;
     eng::Ref<AnimationScript> anim;

@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Body2D.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/platform/ProgressStore.h"
 #include "game/ads/ADSmanager.h"
 #include "game/audio/SoundCatalogue.h"
@@ -43,7 +44,7 @@ void Movement::hitPointLoss(bool stopTime)
     startRoutine(DisOffHit());
 }
 
-void Movement::knockBack(float push)
+void Movement::knockBack(float push, const eng::Contact& from)
 {
     startRoutine(OffHitted());
     rb->setFreezeRotation(true);
@@ -52,7 +53,13 @@ void Movement::knockBack(float push)
     jumpForce = kRestLevel;
     rb->setVelocity(eng::Vec2(rb->velocity().x, 0));
     rb->setVelocity(rb->velocity() + eng::Vec2(0, kKnockLift));
-    // The push is always toward +x, whichever side the hit came from.
+    // The push points away from the centre of what hit (toward +x when the hero is straight above
+    // or below it), so a hit never throws the hero into a bullet, through a shield or into the boss.
+    if (from.other) {
+        const float heroX = object().position().x, hitX = from.other->bounds().center().x;
+        if (heroX < hitX)
+            push = -push;
+    }
     eng::Vec2 v = rb->velocity();
     float t = std::clamp(kKnockBlendRate * time().deltaTime(), 0.0f, 1.0f);
     rb->setVelocity(eng::Vec2(v.x + (push - v.x) * t, v.y));
@@ -65,18 +72,21 @@ void Movement::onTriggerEnter(const eng::Contact& c)
     const std::string& tag = c.otherTag();
     if (tag == "JumpBox")
         JumpBox = true;
+    // A dead hero waits for the death screen: no hit, throw or stomp reaches it any more.
+    if (dead && tag != "Slippery")
+        return;
     if (tag == "Bullet") {
         hitReaction();
         HOHO = false;
         Sit = false;
-        knockBack(kBulletPush);
+        knockBack(kBulletPush, c);
     }
     if (tag == "BossBullet" || tag == "Shield") {
         hitReaction();
         hitPointLoss(false);
         HOHO = false;
         Sit = false;
-        knockBack(kBulletPush);
+        knockBack(kBulletPush, c);
     }
     if (tag == "OrCat" && !coll->onGround && !Attack) {
         Attack = true;
@@ -85,7 +95,7 @@ void Movement::onTriggerEnter(const eng::Contact& c)
     if (tag == "Laser" && coll->onGround) {
         hitReaction();
         hitPointLoss(true);
-        knockBack(kLaserPush);
+        knockBack(kLaserPush, c);
     }
     if ((tag == "OrCat" && coll->onGround) || tag == "SniperBullet") {
         rb->setVelocity(eng::Vec2(0, kThrowLift));

@@ -38,8 +38,8 @@ void ChargePips::markAssisted()
     if (marked_)
         return;
     marked_ = true;
-    if (prefs().getInt(kAssistedKey) != 1)
-        prefs().setInt(kAssistedKey, 1);
+    if (prefs().getInt(keys::Assisted.name) != 1)
+        prefs().setInt(keys::Assisted.name, 1);
 }
 
 void ChargePips::update()

@@ -7,16 +7,18 @@
 #include "game/player/Collision.h"
 #include "game/run/RunRecord.h"
 #include "game/run/RunSplits.h"
+#include "game/run/SideFile.h"
 #include "game/world/LevelManager.h"
 #include "game/world/ProgressKeys.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
-#include <system_error>
 
 namespace game {
+namespace {
+// A ledger of every room is a few kilobytes; anything near this is not one.
+constexpr std::size_t kMaxLedgerBytes = 1u << 20;
+} // namespace
 
 FallCounts::FallCounts()
 {
@@ -100,59 +102,26 @@ bool FallCounts::fromJson(const std::string& text, std::string& error)
     return true;
 }
 
-bool readFallLedger(const std::filesystem::path& folder, FallCounts& out, std::string& error, bool moveAside)
+bool readFallLedger(const std::filesystem::path& folder, FallCounts& out, std::string& error)
 {
     out = FallCounts{};
     if (folder.empty())
         return true;
-    const std::filesystem::path file = folder / FallCounts::kFileName;
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec))
-        return true;
+    eng::KeptFile file(folder / FallCounts::kFileName, "fall ledger");
     std::string why;
-    const auto size = std::filesystem::is_regular_file(file, ec) ? std::filesystem::file_size(file, ec) : 0;
-    if (ec || size > (1u << 20)) {
-        error = file.string() + ": the fall ledger is not a readable file, ignored";
-        return false;
-    }
-    std::ifstream f(file, std::ios::binary);
-    std::stringstream text;
-    text << f.rdbuf();
-    if (!out.fromJson(text.str(), why)) {
-        error = file.string() + ": damaged fall ledger (" + why + "), kept aside and started again";
-        if (moveAside) {
-            std::filesystem::path aside = file;
-            aside += ".damaged";
-            std::filesystem::rename(file, aside, ec);
-        }
-        return false;
-    }
-    return true;
-}
-
-bool writeFallLedger(const std::filesystem::path& folder, const FallCounts& counts, std::string& error)
-{
-    if (folder.empty())
+    auto decode = [&](const std::string& text, std::string& reason) { return out.fromJson(text, reason); };
+    switch (readSideFile(file, kMaxLedgerBytes, decode, why)) {
+    case SideFileState::Missing:
+    case SideFileState::Good:
         return true;
-    const std::filesystem::path file = folder / FallCounts::kFileName;
-    std::filesystem::path tmp = file;
-    tmp += ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        f << counts.toJson();
-        f.flush();
-        if (!f) {
-            error = tmp.string() + ": cannot write the fall ledger";
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, file, ec);
-    if (ec) {
-        error = file.string() + ": cannot replace the fall ledger (" + ec.message() + ")";
+    case SideFileState::Unreadable:
+        error = file.path().string() + ": cannot read the fall ledger (" + why + "), left it untouched";
+        return false;
+    case SideFileState::Damaged:
+        error = file.path().string() + ": damaged fall ledger (" + why + "), ignored";
         return false;
     }
-    return true;
+    return false;
 }
 
 void FallLedger::describe(eng::TypeBuilder<FallLedger>& t)
@@ -175,12 +144,51 @@ void FallLedger::onStart()
         if (eng::Object* hero = scene().findWithTag("Player"))
             heroProbe = hero->getComponent<Collision>();
     lastFail_ = get(prefs(), keys::Fail);
-    std::string error;
-    if (isNewRun(prefs())) {
+    if (!prefs().folder().empty())
+        file_ = eng::KeptFile(prefs().folder() / FallCounts::kFileName, "fall ledger", prefs().files());
+    // While the progress cannot be read the store may look like a new run: the ledger is kept, not
+    // cleared.
+    if (prefs().isLoaded() && isNewRun(prefs())) {
         counts_ = FallCounts{};
+        pending_ = true;
         save();
-    } else if (!readFallLedger(prefs().folder(), counts_, error, true)) {
-        eng::Log::warning(error);
+    } else {
+        readFile(false);
+    }
+}
+
+// Reads the file into the counts; `onTop` adds what this session counted to what the file holds (a file
+// that could not be read at the start and can now).
+void FallLedger::readFile(bool onTop)
+{
+    if (!file_.isSet())
+        return;
+    FallCounts disk;
+    std::string why;
+    auto decode = [&](const std::string& text, std::string& reason) { return disk.fromJson(text, reason); };
+    const SideFileState state = readSideFile(file_, kMaxLedgerBytes, decode, why);
+    if (state == SideFileState::Unreadable) {
+        if (!unreadable_)
+            eng::Log::warning(file_.path().string() + ": cannot read the fall ledger (" + why +
+                              "); left it untouched, counting in memory and trying again");
+        unreadable_ = true;
+        return;
+    }
+    if (unreadable_)
+        eng::Log::info(file_.path().string() + ": the fall ledger can be read again");
+    unreadable_ = false;
+    if (state == SideFileState::Damaged) {
+        eng::Log::warning(file_.keepAside(why));
+        pending_ = true; // the counts of this session replace it
+        return;
+    }
+    if (state == SideFileState::Good) {
+        if (onTop)
+            for (size_t i = 0; i < disk.rooms.size(); ++i) {
+                disk.rooms[i].hard += counts_.rooms[i].hard;
+                disk.rooms[i].drops += counts_.rooms[i].drops;
+            }
+        counts_ = disk;
     }
 }
 
@@ -214,15 +222,34 @@ void FallLedger::update()
         droppedThisFlight_ = true;
         changed = true;
     }
-    if (changed)
+    if (changed) {
+        pending_ = true;
         save();
+    }
 }
 
+void FallLedger::onAppPause(bool)
+{
+    save();
+}
+
+void FallLedger::onDestroy()
+{
+    save();
+}
+
+// Writes the counts when they changed. Not while the progress cannot be read (nothing derived from it
+// is rewritten then) nor while the ledger's own file cannot be: the counts wait in memory.
 void FallLedger::save()
 {
-    std::string error;
-    if (!writeFallLedger(prefs().folder(), counts_, error))
-        eng::Log::warning(error);
+    if (!pending_ || !file_.isSet() || !prefs().isLoaded())
+        return;
+    if (unreadable_)
+        readFile(true);
+    if (unreadable_)
+        return;
+    if (file_.replace(counts_.toJson()))
+        pending_ = false;
 }
 
 } // namespace game

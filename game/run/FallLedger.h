@@ -5,8 +5,11 @@
 // the room that cost the fall. A hard landing is seen as a rise of the "Fail" key, which the hero's
 // hurt landing adds 1 to; a drop is counted once per flight, when the hero first enters a room below
 // the one it took off in. A new run (clock 0:00 when the world loads) starts an empty ledger. A
-// damaged file is reported, kept aside as "falls.json.damaged" and the ledger starts empty.
+// damaged file is reported, kept aside as "falls.json.damaged-<n>" and the ledger starts empty; one
+// that cannot be read is left untouched and tried again at the next save, the counts waiting in
+// memory (as they do while the progress itself cannot be read).
 #include "engine/core/Describe.h"
+#include "engine/platform/KeptFile.h"
 
 #include <array>
 #include <filesystem>
@@ -44,10 +47,9 @@ struct FallCounts {
     bool fromJson(const std::string& text, std::string& error);
 };
 
-// Reads the ledger beside the progress in `folder`; a missing file is an empty ledger. A damaged one
-// is reported in `error` (false) and moved aside when `moveAside`.
-bool readFallLedger(const std::filesystem::path& folder, FallCounts& out, std::string& error, bool moveAside);
-bool writeFallLedger(const std::filesystem::path& folder, const FallCounts& counts, std::string& error);
+// Reads the ledger beside the progress in `folder` and leaves it as it is (the menu's look); a missing
+// file is an empty ledger. An unreadable or damaged one is said in `error` (false).
+bool readFallLedger(const std::filesystem::path& folder, FallCounts& out, std::string& error);
 
 class FallLedger : public eng::Component {
     EMBER_COMPONENT(FallLedger)
@@ -57,15 +59,21 @@ public:
 
     void onStart() override;
     void update() override;
+    void onAppPause(bool paused) override;
+    void onDestroy() override;
 
     const FallCounts& counts() const { return counts_; }
 
     static void describe(eng::TypeBuilder<FallLedger>& t);
 
 private:
+    void readFile(bool onTop);
     void save();
 
     FallCounts counts_;
+    eng::KeptFile file_;
+    bool pending_ = false;    // counts not on disk yet
+    bool unreadable_ = false; // the file exists but could not be read: left alone, tried again
     int lastFail_ = 0;
     int groundRoom_ = -1; // the room the hero last stood in
     int flightRoom_ = -1; // the room the last flight began in

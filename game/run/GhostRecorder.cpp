@@ -7,9 +7,11 @@
 #include "engine/platform/ProgressStore.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/run/RunRecord.h"
+#include "game/run/SideFile.h"
 #include "game/world/TimerCountdown.h"
 
-#include <system_error>
+#include <algorithm>
+#include <cmath>
 
 namespace game {
 namespace {
@@ -36,22 +38,52 @@ void GhostRecorder::onStart()
         if (eng::Object* hero = scene().findWithTag("Player"))
             if (eng::Object* pic = hero->find("Picture"))
                 picture = pic->getComponent<eng::SpriteRenderer>();
-    const std::filesystem::path file = fileBesideProgress(kRunFile);
-    std::error_code ec;
-    if (isNewRun(prefs())) {
-        if (!file.empty())
-            std::filesystem::remove(file, ec);
-    } else if (!file.empty() && std::filesystem::exists(file, ec)) {
-        std::string error;
-        if (!readGhostFile(file, track_, error)) {
-            // Kept aside rather than written over: the run goes on with a ghost from here.
-            eng::Log::warning(error);
-            std::filesystem::path aside = file;
-            aside += ".damaged";
-            std::filesystem::rename(file, aside, ec);
-        }
+    if (!prefs().folder().empty()) {
+        runFile_ = eng::KeptFile(fileBesideProgress(kRunFile), "ghost of the climb", prefs().files());
+        bestFile_ = eng::KeptFile(fileBesideProgress(kBestFile), "ghost", prefs().files());
+    }
+    // While the progress cannot be read the store may look like a new run: the track is kept.
+    if (prefs().isLoaded() && isNewRun(prefs())) {
+        if (runFile_.isSet())
+            prefs().files().unlink(runFile_.path().c_str());
+    } else {
+        readRunFile();
     }
     track_.poses.reserve(kReservedPoses);
+}
+
+// Reads the run's track from its file; a track already recorded this session (the file could not be
+// read when it began) keeps its own poses, the file's go before them.
+void GhostRecorder::readRunFile()
+{
+    if (!runFile_.isSet())
+        return;
+    GhostTrack disk;
+    std::string why;
+    auto decode = [&](const std::string& bytes, std::string& reason) {
+        return decodeGhostTrack(bytes, disk, reason);
+    };
+    const SideFileState state = readSideFile(runFile_, kMaxGhostFileBytes, decode, why);
+    if (state == SideFileState::Unreadable) {
+        if (!unreadable_)
+            eng::Log::warning(runFile_.path().string() + ": cannot read the ghost of the climb (" + why +
+                              "); left it untouched, recording in memory and trying again");
+        unreadable_ = true;
+        return;
+    }
+    if (unreadable_)
+        eng::Log::info(runFile_.path().string() + ": the ghost of the climb can be read again");
+    const bool merge = unreadable_;
+    unreadable_ = false;
+    if (state == SideFileState::Damaged) {
+        // Kept aside rather than written over: the run goes on with a ghost from here.
+        eng::Log::warning(runFile_.keepAside(why));
+    } else if (state == SideFileState::Good) {
+        if (merge)
+            track_.putBefore(disk, recordedFrom_);
+        else
+            track_ = std::move(disk);
+    }
 }
 
 void GhostRecorder::update()
@@ -65,17 +97,21 @@ void GhostRecorder::update()
     if (!track_.spriteIndex(pic->sprite.path(), sprite))
         return;
     const eng::Vec3 at = pic->object().position();
+    if (track_.poses.empty())
+        recordedFrom_ = size_t(std::max(0.0, std::floor(double(runSeconds()) * 1000.0 / track_.stepMs)));
     track_.record(runSeconds(), eng::Vec2(at.x, at.y), sprite, pic->flipX);
 }
 
+// Not while the progress cannot be read (nothing derived from it is rewritten then) nor while the
+// track's own file cannot be: the track waits in memory.
 void GhostRecorder::save()
 {
-    const std::filesystem::path file = fileBesideProgress(kRunFile);
-    if (file.empty() || track_.poses.empty())
+    if (!runFile_.isSet() || track_.poses.empty() || !prefs().isLoaded())
         return;
-    std::string error;
-    if (!writeGhostFile(file, track_, error))
-        eng::Log::warning(error);
+    if (unreadable_)
+        readRunFile();
+    if (!unreadable_)
+        runFile_.replace(encodeGhostTrack(track_));
 }
 
 void GhostRecorder::onAppPause(bool)
@@ -91,15 +127,14 @@ void GhostRecorder::onDestroy()
 bool GhostRecorder::keepAsBest()
 {
     finished_ = true;
-    const std::filesystem::path file = fileBesideProgress(kBestFile);
-    if (file.empty())
+    if (!bestFile_.isSet())
         return false;
-    std::string error;
-    if (!writeGhostFile(file, track_, error)) {
-        eng::Log::warning(error);
+    if (!prefs().isLoaded()) {
+        eng::Log::warning("the progress cannot be read, so the best climb is not known: " +
+                          bestFile_.path().string() + " is left as it is");
         return false;
     }
-    return true;
+    return bestFile_.replace(encodeGhostTrack(track_));
 }
 
 } // namespace game

@@ -4,8 +4,11 @@
 // the world unloads, so that a run over deaths, restarts and Continue is one track. A new run (the
 // clock at 0:00 when the world loads) starts an empty track. When a finished run becomes the best,
 // keepAsBest() makes its track the ghost ("ghost.bin") that GhostRunner plays. A damaged track of the
-// run in progress is reported and kept aside as "ghost-run.bin.damaged"; the track starts again.
+// run in progress is reported and kept aside as "ghost-run.bin.damaged-<n>"; the track starts again.
+// One that cannot be read is left untouched and tried again at the next save; nothing is written
+// while it, or the progress, cannot be read (the track waits in memory).
 #include "engine/core/Describe.h"
+#include "engine/platform/KeptFile.h"
 #include "game/run/GhostTrack.h"
 
 #include <filesystem>
@@ -41,10 +44,14 @@ public:
     static void describe(eng::TypeBuilder<GhostRecorder>& t);
 
 private:
+    void readRunFile();
     void save();
 
     GhostTrack track_;
-    bool finished_ = false; // the run ended: nothing more is recorded
+    eng::KeptFile runFile_, bestFile_;
+    size_t recordedFrom_ = 0; // the first pose this session recorded
+    bool unreadable_ = false; // the run's file exists but could not be read
+    bool finished_ = false;   // the run ended: nothing more is recorded
 };
 
 } // namespace game

@@ -1,11 +1,11 @@
 #include "game/run/GhostTrack.h"
 
+#include "engine/platform/KeptFile.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <system_error>
 
 namespace game {
 namespace {
@@ -14,6 +14,12 @@ constexpr char kMagic[4] = {'E', 'M', 'G', 'H'};
 // A climb of many hours is still far below this; anything above is not our file.
 constexpr uint32_t kMaxPoses = 4u << 20;
 constexpr size_t kMaxSprites = 0x7fff;
+} // namespace
+
+// The largest file a whole track can make, plus its sprite names.
+const size_t kMaxGhostFileBytes = 64u + kMaxPoses * 6u + kMaxSprites * 256u;
+
+namespace {
 
 uint32_t crc32(const std::string& bytes)
 {
@@ -142,7 +148,7 @@ bool GhostTrack::sample(float seconds, eng::Vec2& at, uint16_t& sprite, bool& mi
     return true;
 }
 
-bool writeGhostFile(const std::filesystem::path& file, const GhostTrack& track, std::string& error)
+std::string encodeGhostTrack(const GhostTrack& track)
 {
     std::string out(kMagic, 4);
     put16(out, GhostTrack::kVersion);
@@ -159,56 +165,19 @@ bool writeGhostFile(const std::filesystem::path& file, const GhostTrack& track, 
         put16(out, p.frame);
     }
     put32(out, crc32(out));
-
-    std::filesystem::path tmp = file;
-    tmp += ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        f.write(out.data(), std::streamsize(out.size()));
-        f.flush();
-        if (!f) {
-            error = tmp.string() + ": cannot write the ghost";
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, file, ec);
-    if (ec) {
-        error = file.string() + ": cannot replace the ghost (" + ec.message() + ")";
-        std::filesystem::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    return out;
 }
 
-bool readGhostFile(const std::filesystem::path& file, GhostTrack& track, std::string& error)
+bool decodeGhostTrack(const std::string& bytes, GhostTrack& track, std::string& why)
 {
     track = GhostTrack{};
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        error = file.string() + ": no ghost file";
-        return false;
-    }
-    const auto size = std::filesystem::file_size(file, ec);
-    // The largest file a whole track can make, plus its sprite names.
-    if (ec || size > 64u + kMaxPoses * 6u + kMaxSprites * 256u) {
-        error = file.string() + ": the ghost file is not readable or too large";
-        return false;
-    }
-    std::string bytes(size_t(size), '\0');
-    {
-        std::ifstream f(file, std::ios::binary);
-        f.read(bytes.data(), std::streamsize(bytes.size()));
-        if (!f) {
-            error = file.string() + ": cannot read the ghost file";
-            return false;
-        }
-    }
-    auto damaged = [&](const char* why) {
-        error = file.string() + ": damaged ghost file (" + why + "), ignored";
+    auto damaged = [&](const char* what) {
+        why = what;
         track = GhostTrack{};
         return false;
     };
+    if (bytes.size() > kMaxGhostFileBytes)
+        return damaged("too large");
     if (bytes.size() < 18 || bytes.compare(0, 4, kMagic, 4) != 0)
         return damaged("not a ghost file");
     Reader r(bytes);
@@ -233,6 +202,13 @@ bool readGhostFile(const std::filesystem::path& file, GhostTrack& track, std::st
     }
     if (bytes.size() - r.at() != size_t(count) * 6u + 4u)
         return damaged("wrong length");
+    // The checksum first: a damaged file is not worth decoding pose by pose.
+    const size_t body = bytes.size() - 4;
+    Reader end(bytes);
+    end.bytes(body, skip);
+    end.u32(crc);
+    if (crc != crc32(bytes.substr(0, body)))
+        return damaged("checksum");
     track.poses.resize(count);
     for (GhostPose& p : track.poses) {
         uint16_t x = 0, y = 0; // the length was checked: both are read
@@ -244,11 +220,58 @@ bool readGhostFile(const std::filesystem::path& file, GhostTrack& track, std::st
         if ((p.frame & ~GhostTrack::kMirrored) >= spriteCount)
             return damaged("a pose names no sprite");
     }
-    const size_t body = r.at();
-    r.u32(crc);
-    if (crc != crc32(bytes.substr(0, body)))
-        return damaged("checksum");
     track.stepMs = step;
+    return true;
+}
+
+void GhostTrack::putBefore(const GhostTrack& earlier, size_t from)
+{
+    if (earlier.poses.empty() || earlier.stepMs != stepMs)
+        return;
+    GhostTrack merged = earlier;
+    merged.poses.resize(std::min(merged.poses.size(), from));
+    const GhostPose last = merged.poses.back();
+    while (merged.poses.size() < std::min(from, poses.size()))
+        merged.poses.push_back(last);
+    for (size_t i = merged.poses.size(); i < poses.size(); ++i) {
+        GhostPose p = poses[i];
+        uint16_t sprite = 0;
+        if (!merged.spriteIndex(sprites[p.frame & ~kMirrored], sprite))
+            return; // the table is full: the merge is given up, this session's track stands
+        p.frame = uint16_t(sprite | (p.frame & kMirrored));
+        merged.poses.push_back(p);
+    }
+    *this = std::move(merged);
+}
+
+bool writeGhostFile(const std::filesystem::path& file, const GhostTrack& track, std::string& error)
+{
+    eng::KeptFile kept(file, "ghost");
+    if (!kept.replace(encodeGhostTrack(track))) {
+        error = file.string() + ": cannot write the ghost";
+        return false;
+    }
+    return true;
+}
+
+bool readGhostFile(const std::filesystem::path& file, GhostTrack& track, std::string& error)
+{
+    track = GhostTrack{};
+    std::string bytes, why;
+    switch (readKeptFile(eng::ProgressStoreFiles::system(), file, kMaxGhostFileBytes, bytes, why)) {
+    case eng::ReadResult::Missing:
+        error = file.string() + ": no ghost file";
+        return false;
+    case eng::ReadResult::Unreadable:
+        error = file.string() + ": cannot read the ghost file (" + why + "), left it untouched";
+        return false;
+    case eng::ReadResult::Read:
+        break;
+    }
+    if (!decodeGhostTrack(bytes, track, why)) {
+        error = file.string() + ": damaged ghost file (" + why + "), ignored";
+        return false;
+    }
     return true;
 }
 

@@ -46,10 +46,19 @@ struct GhostTrack {
     // earlier one. False outside the track.
     bool sample(float seconds, eng::Vec2& at, uint16_t& sprite, bool& mirrored) const;
 
+    // Makes the poses before index `from` those of `earlier` (an older part of the same run that could
+    // not be read when this track began; its last pose fills any gap), keeping this track's from there.
+    void putBefore(const GhostTrack& earlier, size_t from);
+
     static int16_t toFixed(float units);
 };
 
-// Writes the track atomically (a temporary file renamed over the old one); false with one line.
+extern const size_t kMaxGhostFileBytes;
+std::string encodeGhostTrack(const GhostTrack& track);
+// False with the reason for bytes that are not a whole track (the track is left empty then).
+bool decodeGhostTrack(const std::string& bytes, GhostTrack& track, std::string& why);
+
+// Writes the track the way every kept file is written (engine/platform/KeptFile.h); false with one line.
 bool writeGhostFile(const std::filesystem::path& file, const GhostTrack& track, std::string& error);
 // Reads a track; false with one line for a missing, unreadable or damaged file (the track is left
 // empty then).

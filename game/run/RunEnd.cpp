@@ -10,7 +10,7 @@ namespace game {
 
 bool isAssistedRun(eng::Scene& scene)
 {
-    return scene.prefs().getInt(kAssistedKey) == 1;
+    return scene.prefs().getInt(keys::Assisted.name) == 1;
 }
 
 bool endRun(eng::Scene& scene, bool beatsBestTime)

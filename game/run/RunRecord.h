@@ -1,10 +1,10 @@
 #pragma once
-// What the game keeps about the run in progress and about the best run, beside the keys of
+// What the game keeps about the run in progress and about the best run, under keys of
 // ProgressKeys.h: the run clock at the first entry of each room ("Split_<room>"), the best run's
 // entries ("BestSplit_<room>") and finish ("BestEnd"), and whether the charge pips were shown
 // ("Assisted"). Splits are total run seconds; a room never entered has no key (room 0 at 0 s is a
 // real split, so an absent key or a negative value, not 0, means "not reached").
-#include <string_view>
+#include "game/world/ProgressKeys.h"
 
 namespace eng {
 class ProgressStore;
@@ -12,13 +12,7 @@ class ProgressStore;
 
 namespace game {
 
-inline constexpr int kMaxRooms = 64;
-inline constexpr std::string_view kBestEndKey = "BestEnd";
-inline constexpr std::string_view kAssistedKey = "Assisted";
-
-// "Split_<room>" and "BestSplit_<room>"; empty for a room outside 0..kMaxRooms-1.
-std::string_view splitKey(int room);
-std::string_view bestSplitKey(int room);
+inline constexpr int kMaxRooms = keys::kSplitRooms;
 
 // The run clock (TimerCountdown's minutes and seconds) in total seconds.
 float runSeconds();

@@ -53,12 +53,12 @@ void RunSplits::update()
         return;
     // The first entry is kept: a fall back and a climb again do not move it.
     if (roomSplit(room_) < 0)
-        prefs().setFloat(splitKey(room_), runSeconds());
+        prefs().setFloat(keys::split(room_), runSeconds());
 }
 
 float RunSplits::roomSplit(int room) const
 {
-    const std::string_view key = splitKey(room);
+    const std::string_view key = keys::split(room);
     if (key.empty() || !prefs().hasKey(key))
         return -1;
     return prefs().getFloat(key);

@@ -54,7 +54,7 @@ void RunSummary::refresh()
             FallCounts counts;
             std::string error;
             // The menu only reads: a damaged file is left where it is for the world to set aside.
-            if (!readFallLedger(prefs().folder(), counts, error, false))
+            if (!readFallLedger(prefs().folder(), counts, error))
                 eng::Log::warning(error);
             falls->text = fallsLine(counts);
         }

@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "game/menu/LanguageRule.h"
 #include "game/run/RunSplits.h"
+#include "game/world/ClockText.h"
 
 #include <cmath>
 #include <cstdio>
@@ -21,13 +22,7 @@ void SplitsView::describe(eng::TypeBuilder<SplitsView>& t)
 
 std::string SplitsView::formatTime(float seconds)
 {
-    const bool negative = seconds < 0;
-    // Tenths, rounded once, so that 59.96 shows as 1:00.0 and not 0:60.0.
-    const long tenths = std::lround(std::fabs(double(seconds)) * 10.0);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%s%ld:%02ld.%ld", negative ? "-" : "", tenths / 600, (tenths / 10) % 60,
-                  tenths % 10);
-    return buf;
+    return (seconds < 0 ? "-" : "") + clockTextTenths(seconds);
 }
 
 std::string SplitsView::formatDifference(float seconds)

@@ -22,7 +22,7 @@ double keyDefault(Key k, int slot)
     return double(eng::Input::defaultKeyBinding(k, slot));
 }
 
-const std::array<Settings::Entry, 21> kTable = {{
+const std::array<Settings::Entry, 22> kTable = {{
     {"Volume.Master", Settings::Kind::Level, 1},
     {"Volume.Effects", Settings::Kind::Level, 1},
     {"Volume.Music", Settings::Kind::Level, 1},
@@ -44,6 +44,8 @@ const std::array<Settings::Entry, 21> kTable = {{
     {"Key.Jump.2", Settings::Kind::Whole, keyDefault(Key::Jump, 1)},
     {"Key.Pause", Settings::Kind::Whole, keyDefault(Key::Pause, 0)},
     {"Key.Pause.2", Settings::Kind::Whole, keyDefault(Key::Pause, 1)},
+    // The hat the player chose: 1 to 10, 0 none; -1 (never chosen) leaves the scene's own hat.
+    {"Hat", Settings::Kind::Whole, -1},
 }};
 
 void warnUnknown(std::string_view name)

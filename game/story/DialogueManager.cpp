@@ -209,6 +209,18 @@ void DialogueManager::EndDialogue()
     fire(port, "End");
 }
 
+void DialogueManager::CloseNow()
+{
+    if (!start && !delay)
+        return;
+    stopAllRoutines();
+    sentences.clear();
+    animNum.clear();
+    EndDialogue();
+    if (isPro)
+        clear(proDialogueText);
+}
+
 void DialogueManager::update()
 {
     if (start)

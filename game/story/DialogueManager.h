@@ -49,6 +49,9 @@ public:
     void DisplayNextSentence();
     eng::Routine TypeSentence(std::string sentence, int aNum);
     void EndDialogue();
+    // Closes the running dialogue at once, the letter being typed and the hold included: its
+    // speaker went away (its room switched off). The portrait panel's text is emptied, the hero let go.
+    void CloseNow();
 
     static void describe(eng::TypeBuilder<DialogueManager>& t);
 

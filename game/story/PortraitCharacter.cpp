@@ -82,6 +82,21 @@ void PortraitCharacter::StartDialogue()
         manager->StartProDialogue(dialogue, Portrait);
 }
 
+void PortraitCharacter::onDisable()
+{
+    if (!start || panelClosed)
+        return;
+    panelClosed = true;
+    DialogueCompleted = 1;
+    if (DialogueManager* manager = scene().findObjectOfType<DialogueManager>())
+        if (manager->start && manager->isPro && manager->port.get() == Portrait.get())
+            manager->CloseNow();
+    if (eng::Object* panel = ProDialogue.get())
+        panel->setActive(false);
+    if (eng::Object* image = PortraitImage.get())
+        image->setActive(false);
+}
+
 void PortraitCharacter::update()
 {
     if (DialogueCompleted != 1 && start && DialogueManager::endDialogue) {
@@ -95,6 +110,7 @@ eng::Routine PortraitCharacter::HideDialoguePanel()
 {
     fallAsleep();
     co_await eng::wait(0.8);
+    panelClosed = true;
     if (eng::Object* panel = ProDialogue.get())
         panel->setActive(false);
     if (eng::Object* image = PortraitImage.get())

@@ -30,6 +30,9 @@ public:
     void onStart() override;
     void update() override;
     void onTriggerEnter(const eng::Contact& c) override;
+    // Switched off mid-talk (its room left behind): the panel and the portrait close at once, with
+    // the dialogue, instead of staying on screen for the next speaker.
+    void onDisable() override;
 
     void StartDialogue();
     eng::Routine StartScene();
@@ -37,6 +40,7 @@ public:
 
 protected:
     virtual IntKey key() const = 0;
+    bool panelClosed = false; // the talk's panel has been closed (its end, or switched off)
     // The tutor's body falls asleep and wakes up; the others have no such step.
     virtual void fallAsleep() {}
     virtual void wakeUp() {}

@@ -42,6 +42,16 @@ void TalkScript::onTriggerExit(const eng::Contact& c)
         DialogueManager::endDialogue = true;
 }
 
+void TalkScript::onDisable()
+{
+    DialogueManager* manager = dialogues.get();
+    if (!start || !manager || !manager->start || manager->isPro || randomNumber < 0 ||
+        randomNumber >= int(dialogue.size()))
+        return;
+    if (manager->DialogPos.get() == dialogue[size_t(randomNumber)].TextPosition.get())
+        manager->CloseNow();
+}
+
 void TalkScript::update()
 {
     // The flag is lowered once the dialogue has closed: lowering it while the cut-short dialogue is

@@ -29,6 +29,8 @@ public:
     void update() override;
     void onTriggerEnter(const eng::Contact& c) override;
     void onTriggerExit(const eng::Contact& c) override;
+    // Switched off mid-talk (its room left behind): its floating text closes at once.
+    void onDisable() override;
 
     void StartDialogue();
     eng::Routine HideDialoguePanel();

@@ -8,8 +8,6 @@
 #include "game/world/ProgressKeys.h"
 #include "game/world/TimerCountdown.h"
 
-#include <cstdio>
-
 namespace game {
 
 namespace {
@@ -53,8 +51,10 @@ void FinalStats::onStart()
 {
     if (eng::Object* exit = ExitButton.get())
         exit->setActive(true);
-    const float s = TimerCountdown::roundHalfEven(TimerCountdown::seconds);
-    const float m = TimerCountdown::minutes;
+    // The run's time rounded to whole seconds and carried: 3 min 59.5 s is 4:00, never 3:60.
+    run = roundedClock(TimerCountdown::minutes, TimerCountdown::seconds);
+    const float s = float(run.seconds);
+    const float m = float(run.minutes);
     seconds = wholeNumber(s);
     minutes = wholeNumber(m);
     fails = std::to_string(get(prefs(), keys::Fail));
@@ -67,11 +67,8 @@ void FinalStats::onStart()
         recordSec = s;
         recordMin = m;
     }
-    if (eng::Text* record = RecordTime.get()) {
-        char line[64];
-        std::snprintf(line, sizeof line, "Best Time: %02ld:%02ld", long(recordMin), long(recordSec));
-        record->text = line;
-    }
+    if (eng::Text* record = RecordTime.get())
+        record->text = "Best Time: " + clockText(roundedClock(recordMin, recordSec));
     StartDialogue();
 }
 
@@ -79,7 +76,7 @@ void FinalStats::StartDialogue()
 {
     if (AudioManager* s = Sounds.get())
         s->StopMusic("Taker");
-    startRoutine(TypeLine("Time: " + minutes + ":" + seconds));
+    startRoutine(TypeLine("Time: " + clockText(run)));
 }
 
 void FinalStats::StartCountFails()

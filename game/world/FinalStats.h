@@ -3,6 +3,7 @@
 // congratulation, each on its own line, and shows the best time, which it replaces when this run
 // beats it (a tie does not; 0:00 stored means no record yet).
 #include "engine/core/Describe.h"
+#include "game/world/ClockText.h"
 
 #include <string>
 
@@ -43,6 +44,7 @@ private:
 
     std::string minutes;
     std::string seconds;
+    ClockTime run; // the same time, for the typed line
     std::string fails;
     float recordSec = 0;
     float recordMin = 0;

@@ -148,8 +148,10 @@ void LevelManager::update()
     const int room = heroRoom();
     if (firstFrame) {
         firstFrame = false;
-        if (room >= 0)
+        if (room >= 0) {
             startMusic(room);
+            switchOffFarRooms(room);
+        }
     }
     // A room that is switched off under the hero means it was placed there, not walked in.
     const bool placed = room >= 0 && size_t(room) < GridPlatforms.size() && GridPlatforms[size_t(room)] &&
@@ -164,6 +166,16 @@ int LevelManager::heroRoom() const
         if (isActive(Boundarys, i))
             return i;
     return -1;
+}
+
+void LevelManager::switchOffFarRooms(int room)
+{
+    // The world loads with every room on. From the first frame only the hero's room and its
+    // neighbours run, as after any room check: the check leaves every room as it is while the hero
+    // is in room 0, so without this the whole world would run until the hero first climbs.
+    for (int i = 0; i < int(GridPlatforms.size()); ++i)
+        if (i < room - 1 || i > room + 1)
+            setRoom(i, false);
 }
 
 void LevelManager::startMusic(int room)
@@ -262,6 +274,7 @@ eng::Routine LevelManager::SwitchMusic()
 void LevelManager::Dead()
 {
     ++deaths;
+    ending = true;
     startRoutine(DeadScreen());
 }
 
@@ -284,6 +297,7 @@ eng::Routine LevelManager::DeadScreen()
 void LevelManager::LevelCompleted()
 {
     ++completions;
+    ending = true;
     startRoutine(StatsScreen());
     if (get(prefs(), keys::Saved) == 0)
         earnAchievement(scene(), kNoSavesAchievement, Achievement.get());
@@ -303,6 +317,7 @@ eng::Routine LevelManager::StatsScreen()
 
 void LevelManager::ResetAfterDeath()
 {
+    ending = true;
     startRoutine(StartResetScene());
 }
 
@@ -344,6 +359,7 @@ void LevelManager::Reload()
 eng::Routine LevelManager::ReloadAfter(void (*bundle)(eng::ProgressStore&))
 {
     // The bundles that end in a reload write the reload's own keys last; the fade starts first.
+    ending = true;
     fadeToBlack();
     bundle(prefs());
     co_await eng::wait(1.0);

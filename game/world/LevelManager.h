@@ -53,6 +53,10 @@ public:
     int deaths = 0;      // calls of Dead() so far (diagnostics and tests)
     int completions = 0; // calls of LevelCompleted() so far
 
+    // True from a death, the completion or a reset on its way until the world reloads: the player
+    // goes on only through the fade and the end screens, which no pause may hold up unseen.
+    bool isEnding() const { return ending; }
+
     void onCreate() override;
     void onStart() override;
     void update() override;
@@ -100,6 +104,7 @@ private:
     // The scene starts with the music of the hero's room, at once: what the room check would end
     // up playing after a climb to it.
     void startMusic(int room);
+    void switchOffFarRooms(int room); // the rooms beyond the hero's neighbours, at the first frame
     void fillFromMap();
     void setRoom(int room, bool on);
     // The Reload sequence after the given bundle of writes.
@@ -110,6 +115,7 @@ private:
     int minG = 0;
     int maxG = 0;
     bool firstFrame = true;             // the start music is still to be settled
+    bool ending = false;                // see isEnding()
     eng::Ref<eng::Animator> ScreenAnim; // BlackScreenFade's state machine
 };
 

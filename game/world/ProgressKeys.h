@@ -5,6 +5,7 @@
 #include "engine/platform/ProgressStore.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace game {
@@ -74,7 +75,18 @@ inline constexpr IntKey ImpettaCompleted{"ImpettaCompleted"};
 inline constexpr IntKey OffSound{"OffSound"};
 inline constexpr IntKey OffMusic{"OffMusic"};
 
-// The run's splits, the best run's splits and the assisted mark: game/run/RunRecord.h.
+// The run's bookkeeping (game/run/RunRecord.h): the charge pips were shown in this run (1), the best
+// run's finish in total seconds, and the run clock at the first entry of each room.
+inline constexpr IntKey Assisted{"Assisted"};
+inline constexpr FloatKey BestEnd{"BestEnd"};
+inline constexpr int kSplitRooms = 64;
+// "Split_<room>" and "BestSplit_<room>", made once (the per-frame room check never formats a key);
+// empty for a room outside 0..kSplitRooms-1.
+std::string_view split(int room);
+std::string_view bestSplit(int room);
+
+// "SlimeDead<num>", the key of the slime numbered `num` (the world's two: SlimeDead above).
+std::string slimeDead(int num);
 
 } // namespace keys
 

@@ -34,6 +34,8 @@ public:
     void add(BoundaryManager& room);
     void remove(BoundaryManager& room);
     int roomCount() const { return int(rooms_.size()); }
+    // As of the rooms' last run: the hero was strictly inside some room's box.
+    bool heroInsideARoom() const { return !inside_.empty(); }
 
     // Called by every room box's update: runs the rooms due on the first call of a frame.
     void tick();

@@ -7,6 +7,8 @@
 #include "engine/ui/Text.h"
 #include "game/menu/FindForceCamera.h"
 #include "game/settings/ControlsPanel.h"
+#include "game/world/ClockText.h"
+#include "game/world/LevelManager.h"
 #include "game/world/ProgressKeys.h"
 #include "game/world/SavePoint.h"
 
@@ -67,22 +69,29 @@ void TimerCountdown::update()
         set(prefs(), keys::EndMinutes, minutes);
         MemTimer = true;
     }
-    // Shown before the rollover: the frame that reaches 60 reads :60 once.
+    // Shown before the rollover; the shown time carries a whole 60 into the minutes itself.
     showClock();
     if (seconds >= 60) {
         minutes += 1;
         seconds = std::fmod(seconds, 60.0f);
     }
-    // The back key opens the exit panel, paused or not, and closes it again when it is open.
+    // The back key opens the exit panel, paused or not, and closes it again when it is open. Once
+    // the run ends it opens nothing: the panel (and its pause) would be hidden under the end screens.
     if (input().backPressed() && !ControlsPanel::takesTheBackKey(scene()))
-        if (eng::Object* panel = ExitPanel.get())
+        if (eng::Object* panel = ExitPanel.get(); panel && (panel->activeSelf() || !runEnding()))
             panel->setActive(!panel->activeSelf());
+}
+
+bool TimerCountdown::runEnding() const
+{
+    const LevelManager* manager = object().getComponent<LevelManager>();
+    return manager && manager->isEnding();
 }
 
 void TimerCountdown::showClock()
 {
     char buf[24];
-    std::snprintf(buf, sizeof buf, "%02d:%02d", int(minutes), int(seconds));
+    writeClock(buf, sizeof buf, runningClock(minutes, seconds));
     // The layout's own field first; the other one is kept current as well, so a clock shown in
     // either layout (the pause panel's, the HUD's) never stands still.
     eng::Text* shown = FindForceCamera::FullScreen ? timerTextPause.get() : timerText.get();

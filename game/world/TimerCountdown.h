@@ -44,6 +44,7 @@ public:
 private:
     void storeAll();
     void showClock();
+    bool runEnding() const; // the run manager on this object ends the run
 
     bool MemTimer = false;
 };

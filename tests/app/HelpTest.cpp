@@ -3,6 +3,7 @@
 #include "app/Help.h"
 #include "engine/runtime/CommandLine.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <regex>
@@ -60,3 +61,29 @@ TEST(Help, EveryOptionItNamesIsOneTheCommandLineTakes)
 }
 
 } // namespace
+
+// The README's command line section and --help give the same exit statuses.
+TEST(Help, TheReadmeNamesTheSameExitStatuses)
+{
+    auto statuses = [](const std::string& text, const std::string& lead) {
+        const size_t at = text.find(lead);
+        EXPECT_NE(at, std::string::npos) << lead;
+        const std::string rest = at == std::string::npos ? "" : text.substr(at + lead.size());
+        const std::string line =
+            rest.substr(0, rest.find(';') < rest.find('\n') ? rest.find(';') : rest.find('\n'));
+        std::vector<std::string> out;
+        const std::regex status(R"((\d) ([a-z ]+[a-z]))");
+        for (auto it = std::sregex_iterator(line.begin(), line.end(), status); it != std::sregex_iterator();
+             ++it)
+            out.push_back((*it)[1].str() + " " + (*it)[2].str());
+        return out;
+    };
+    std::ifstream in(EMBERLEAP_SOURCE_DIR "/README.md");
+    std::stringstream readme;
+    readme << in.rdbuf();
+    std::string help = app::helpText();
+    help = help.substr(0, help.find(" (headless runs)")); // the README says it after the list
+    const std::vector<std::string> fromHelp = statuses(help + "\n", "exit status: ");
+    EXPECT_GE(fromHelp.size(), 4u);
+    EXPECT_EQ(statuses(readme.str(), "Exit status: "), fromHelp);
+}

@@ -1,6 +1,6 @@
 # Installs the build into a fresh prefix and starts the installed game headless from another folder:
 # the game must find its assets from its own place, and the package's files must all be there.
-#   cmake -DBUILD=<build dir> -DWORK=<scratch dir> -P install_and_run.cmake
+#   cmake -DBUILD=<build dir> -DSOURCE=<source dir> -DWORK=<scratch dir> [-DMAX_BYTES=N] -P install_and_run.cmake
 file(REMOVE_RECURSE ${WORK})
 set(PREFIX ${WORK}/prefix)
 file(MAKE_DIRECTORY ${WORK}/elsewhere ${WORK}/data)
@@ -13,11 +13,40 @@ endif()
 foreach(f bin/emberleap share/emberleap/assets/settings/build.json share/emberleap/assets/sprites/atlas.png
           share/emberleap/assets/icon.png share/applications/emberleap.desktop
           share/icons/hicolor/16x16/apps/emberleap.png share/icons/hicolor/256x256/apps/emberleap.png
-          share/man/man6/emberleap.6 share/doc/emberleap/LICENSE share/doc/emberleap/README.md)
+          share/man/man6/emberleap.6 share/doc/emberleap/LICENSE share/doc/emberleap/README.md
+          share/doc/emberleap/THIRD-PARTY.txt share/metainfo/org.example.emberleap.metainfo.xml)
   if(NOT EXISTS ${PREFIX}/${f})
     message(FATAL_ERROR "the install lacks ${f}")
   endif()
 endforeach()
+
+# Nothing of the build tree: no CMake files, and no file naming the build or source folder (a package
+# built in one place and installed in another must not point back at it).
+file(GLOB_RECURSE installed LIST_DIRECTORIES false ${PREFIX}/*)
+foreach(f ${installed})
+  file(RELATIVE_PATH rel ${PREFIX} ${f})
+  if(rel MATCHES "(CMakeFiles|\\.cmake$)")
+    message(FATAL_ERROR "the install holds a build file: ${rel}")
+  endif()
+  foreach(dir ${BUILD} ${SOURCE})
+    file(STRINGS ${f} hits LIMIT_COUNT 1 REGEX "${dir}")
+    if(hits)
+      message(FATAL_ERROR "${f} names the folder ${dir}: ${hits}")
+    endif()
+  endforeach()
+endforeach()
+
+# The stripped release install stays small (MAX_BYTES, given for such a build only).
+if(MAX_BYTES)
+  set(bytes 0)
+  foreach(f ${installed})
+    file(SIZE ${f} size)
+    math(EXPR bytes "${bytes} + ${size}")
+  endforeach()
+  if(bytes GREATER MAX_BYTES)
+    message(FATAL_ERROR "the install holds ${bytes} bytes, more than ${MAX_BYTES}")
+  endif()
+endif()
 
 # From another folder, with no asset override: the installed assets must be found.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=EMBERLEAP_ASSETS
@@ -37,6 +66,15 @@ if(DESKTOP_FILE_VALIDATE)
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(NOT rc EQUAL 0 OR NOT out STREQUAL "")
     message(FATAL_ERROR "desktop-file-validate: ${out}")
+  endif()
+endif()
+find_program(APPSTREAMCLI appstreamcli)
+if(APPSTREAMCLI)
+  execute_process(COMMAND ${APPSTREAMCLI} validate --no-net --pedantic
+                          ${PREFIX}/share/metainfo/org.example.emberleap.metainfo.xml
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "appstreamcli validate: ${out}")
   endif()
 endif()
 file(REMOVE_RECURSE ${WORK})

@@ -17,6 +17,11 @@ determinism)
   [ "$(wc -l < "$work/t1.jsonl")" -eq 300 ] || fail "expected 300 trace lines"
   cmp -s "$work/t1.jsonl" "$work/t2.jsonl" || fail "traces differ"
   grep -q '"pref.int.DemoTicks":13' "$work/t1.jsonl" || fail "the ticker did not reach 13 ticks"
+  # And identical to the trace of every earlier build: a change here is a change to the simulation
+  # (physics, time, routines, the random stream or the trace format); if it is meant, put the new hash.
+  golden=02da066799b05736dfc321c56c18831a8d1e89aac5b98be16474a188077239c7
+  got=$(sha256sum < "$work/t1.jsonl" | cut -d' ' -f1)
+  [ "$got" = "$golden" ] || fail "the trace's SHA-256 is $got, not the golden $golden"
   ;;
 command_line_errors)
   check() { # expected status, then arguments
@@ -34,11 +39,17 @@ command_line_errors)
   check 3 --headless --frames 1 --data-dir "$work/d" --scene /nonexistent.json
   printf '{"version":1,"objects":[{"name":"A","components":[{"type":"Nope"}]}]}' > "$work/bad.json"
   check 3 --headless --frames 1 --data-dir "$work/d" --scene "$work/bad.json"
-  "$game" --help | grep -q -- '--watch' || fail "--help does not document --watch"
+  "$game" --help > "$work/help.txt" || fail "--help exited $?"
+  grep -q -- '--watch' "$work/help.txt" || fail "--help does not document --watch"
   "$game" --version | grep -qx 'emberleap [0-9][0-9.]*' || fail "--version: $("$game" --version 2>&1)"
   # Refused before anything runs: an empty --data-dir would be the player's real folder.
   check 2 --headless --frames 1 --data-dir ""
   check 2 --headless --frames 1 --lang ../../x
+  # A build index beyond any integer, and an empty value where a file, scene or list is expected.
+  check 2 --headless --frames 1 --data-dir "$work/d" --scene 99999999999999999999999
+  for option in --scene --input --watch --trace --screenshot --audio-out --record --replay; do
+    check 2 --headless --frames 1 --data-dir "$work/d" "$option" ""
+  done
   ln -s loop2 "$work/loop1" && ln -s loop1 "$work/loop2"
   check 2 --headless --frames 1 --data-dir "$work/loop1/data"
   # Only regular files are scripts.
@@ -112,15 +123,19 @@ world_top)
   ;;
 world_lair_fight)
   # All six crystals, the block slides in under the pedestal, and at frame 450 the hero stands at the
-  # lair's entrance; from there the scripted fight (its frames count from the arrival) ends with
-  # the keeper beaten, achievement 9 and the final statistics after the power-up crystal.
+  # lair's entrance; from there the scripted fight (inputs only; its frames count from the arrival)
+  # ends with the keeper beaten 60 to 150 s after the entry with hit points to spare, achievement 9
+  # and the final statistics after the power-up crystal. Prints the time to the kill and the hit
+  # points left.
   arrival=450
+  grep -v '^#' "$src/tests/scenarios/world_lair_fight.script" | awk 'NF && $1 > 0 && $2 == "set" { bad = 1 } END { exit bad }' ||
+    fail "the fight puts the hero somewhere after its start: inputs only"
   { sed -n '1,/set \/Player.position -3 534.2/p' "$src/tests/scenarios/world_top_six_crystals.script"
     grep -v '^#' "$src/tests/scenarios/world_lair_fight.script" | awk -v at=$arrival 'NF { $1 = $1 + at; print }'
   } > "$work/fight.script"
   lair=/BossBlock/Room39/Platforms
-  "$game" --headless --scene world --frames 4700 --dt 0.02 --ads never --data-dir "$work/d" --input "$work/fight.script" \
-    --watch "/BossBlock.position,$lair/CatBoss:CatHeroScript.dead,$lair/BossRoomV2/Arena/PowerUpCrystal.active,/Canvas/FinalStats.active,pref.int.Achievement9" \
+  "$game" --headless --scene world --frames 4900 --dt 0.02 --ads never --data-dir "$work/d" --input "$work/fight.script" \
+    --watch "/BossBlock.position,$lair/CatBoss:CatHeroScript.dead,$lair/BossRoomV2/Arena/PowerUpCrystal.active,/Canvas/FinalStats.active,pref.int.Achievement9,/Player:Movement.PlayerHP" \
     --trace "$work/t.jsonl" || fail "exited $?"
   last=$(tail -n 1 "$work/t.jsonl")
   echo "$last" | grep -q '"/BossBlock.position":\[0.0,' || fail "the block is not in place: $last"
@@ -130,6 +145,115 @@ world_lair_fight)
   crystal=$(grep -n 'PowerUpCrystal.active":true' "$work/t.jsonl" | head -n 1 | cut -d: -f1)
   stats=$(grep -n '"/Canvas/FinalStats.active":true' "$work/t.jsonl" | head -n 1 | cut -d: -f1)
   [ -n "$crystal" ] && [ "$crystal" -lt "$stats" ] || fail "the statistics came before the power-up crystal (frames $crystal, $stats)"
+  kill=$(grep -n 'CatHeroScript.dead":true' "$work/t.jsonl" | head -n 1 | cut -d: -f1)
+  hp=$(sed -n "${kill}p" "$work/t.jsonl" | sed 's/.*"\/Player:Movement.PlayerHP":\([0-9-]*\).*/\1/')
+  secs=$(awk -v k="$kill" -v a="$arrival" 'BEGIN { printf "%.1f", (k - a) * 0.02 }')
+  echo "world_lair_fight: the keeper falls $secs s after the entry (frame $kill), the hero has $hp of 10 hit points left"
+  awk -v s="$secs" 'BEGIN { exit !(s >= 60 && s <= 150) }' || fail "the fight took $secs s, not 60 to 150"
+  [ "$hp" -ge 5 ] || fail "the hero won with only $hp hit points"
+  ;;
+world_lair_idle_death)
+  # A hero that steps into the lair and then stands idle dies within three of the keeper's cycles
+  # (before its third rest ends); the death screen follows, and Try again brings back the respawn
+  # with the crystals kept and the block back at its waiting place. Prints where each hit landed.
+  cat=/BossBlock/Room39/Platforms/CatBoss
+  { sed -n '1,/set \/Player.position -3 534.2/p' "$src/tests/scenarios/world_top_six_crystals.script"
+    printf '450 set /Player.position -2.75 552.9\n460 hold Right\n500 release Right\n'
+    printf '7900 press /Canvas/DeadStats/TryAgainButton\n7901 unpress /Canvas/DeadStats/TryAgainButton\n'; } > "$work/idle.script"
+  "$game" --headless --scene world --frames 8200 --dt 0.02 --ads never --data-dir "$work/d" --input "$work/idle.script" \
+    --watch "/Player.position,/Player:Movement.PlayerHP,$cat:CatHeroScript.rest,/Canvas/DeadStats.active,/BossBlock.position,pref.int.Crystal_1,pref.int.Crystal_6" \
+    --trace "$work/t.jsonl" >/dev/null || fail "exited $?"
+  python3 - "$work/t.jsonl" "$cat" <<'PY' || fail "the idle hero's death did not go as it should"
+import json, sys
+rows = [json.loads(line) for line in open(sys.argv[1])]
+cat = sys.argv[2]
+hp = [r["/Player:Movement.PlayerHP"] for r in rows]
+rest = [r.get(cat + ":CatHeroScript.rest") for r in rows]
+ends = [i for i in range(1, len(rows)) if rest[i - 1] and not rest[i]]
+death = next((i for i in range(450, len(rows)) if hp[i] <= 0), None)
+hits = [i for i in range(451, (death or len(rows) - 1) + 1) if hp[i] < hp[i - 1]]
+for i in hits:
+    x, y = rows[i]["/Player.position"][:2]
+    print(f"hit at frame {i + 1} ({(i + 1 - 450) * 0.02:.1f} s after the entry) at ({x:.2f}, {y:.2f}), {hp[i]} left")
+if death is None:
+    sys.exit("the idle hero never died")
+print(f"the idle hero dies {(death + 1 - 450) * 0.02:.1f} s after the entry; rests end at frames {[e + 1 for e in ends][:3]}")
+if len(ends) >= 3 and death > ends[2]:
+    sys.exit("it lived through three cycles")
+screen = next((i for i in range(death, len(rows)) if rows[i]["/Canvas/DeadStats.active"]), None)
+if screen is None or screen > 7899:
+    sys.exit("no death screen before Try again")
+last = rows[-1]
+x, y = last["/Player.position"][:2]
+if abs(x + 3.0) > 0.1 or abs(y - 526.0) > 0.1:
+    sys.exit(f"Try again put the hero at ({x:.2f}, {y:.2f}), not the respawn")
+if last["pref.int.Crystal_1"] != 1 or last["pref.int.Crystal_6"] != 1:
+    sys.exit("the crystals were lost")
+if abs(last["/BossBlock.position"][0] + 24.2) > 0.05:
+    sys.exit(f"the block is not back at its waiting place: {last['/BossBlock.position']}")
+PY
+  ;;
+lair_closed)
+  # A full charge to the right from the lair's floor meets the lair's ceiling: the hero stays inside
+  # the lair's box, in the lair alone (--scene bossroom) and in the world with the block in place.
+  inside() { # trace, the lair's bottom y
+    python3 - "$1" "$2" <<'PY' || fail "$(basename "$1"): the hero left the lair"
+import json, sys
+bottom = float(sys.argv[2])
+for line in open(sys.argv[1]):
+    x, y = json.loads(line)["/Player.position"][:2]
+    if not (-11 < x < 11 and y < bottom + 14.3):
+        sys.exit(f"left the lair at ({x:.2f}, {y:.2f})")
+PY
+  }
+  printf '1 set /Player.position 3.5 1.9\n20 hold Right\n20 hold Jump\n' > "$work/lair.script"
+  "$game" --headless --scene bossroom --frames 300 --dt 0.02 --ads never --data-dir "$work/d1" --input "$work/lair.script" \
+    --watch /Player.position --trace "$work/bossroom.jsonl" || fail "bossroom exited $?"
+  inside "$work/bossroom.jsonl" 0
+  { cat "$src/tests/scenarios/world_top_six_crystals.script"
+    printf '450 set /Player.position 3.5 552.9\n470 hold Right\n470 hold Jump\n'; } > "$work/world.script"
+  "$game" --headless --scene world --frames 750 --dt 0.02 --ads never --data-dir "$work/d2" --input "$work/world.script" \
+    --watch /Player.position,/BossBlock.position --trace "$work/world.jsonl" || fail "world exited $?"
+  tail -n +460 "$work/world.jsonl" > "$work/world_lair.jsonl"
+  bottom=$(tail -n 1 "$work/world.jsonl" | python3 -c 'import json,sys; print(json.loads(sys.stdin.read())["/BossBlock.position"][1])')
+  inside "$work/world_lair.jsonl" "$bottom"
+  ;;
+lair_no_safe_corner)
+  # No standing place of the lair is safe: an idle hero put on each (the lair's floor, its only
+  # standing places, every 2 units) after the keeper wakes loses hit points within the calm cycle
+  # (to the end of the first rest) and again within the aggressive cycle after it (the crystals are
+  # broken during the first rest; the hero is put back when that rest ends). It has hit points
+  # enough to live through both. Prints where each idle hero was first hit in each cycle.
+  cat=/BossBlock/Room39/Platforms/CatBoss
+  for x in -10.55 -8.5 -6.5 -4.5 -2.5 -0.5 1.5 3.5 5.5 7.5 9.5 10.55; do
+    { printf '1 set /Player.position -2.75 1.9\n'
+      printf '760 set /Player.position %s 1.9\n760 set /Player:Movement.PlayerHP 1000\n' "$x"
+      printf '2700 set %s:CatHeroScript.Crystal1Disabled true\n2700 set %s:CatHeroScript.Crystal2Disabled true\n' "$cat" "$cat"
+      printf '2700 call %s:CatHeroScript.CheckCrystal1\n3089 set /Player.position %s 1.9\n' "$cat" "$x"; } > "$work/idle$x.script"
+    "$game" --headless --scene bossroom --frames 7000 --dt 0.02 --ads never --data-dir "$work/d$x" --input "$work/idle$x.script" \
+      --watch "/Player.position,/Player:Movement.PlayerHP,$cat:CatHeroScript.rest,$cat:CatHeroScript.aggressiveMode" \
+      --trace "$work/idle$x.jsonl" >/dev/null || fail "x $x: exited $?"
+    python3 - "$work/idle$x.jsonl" "$x" "$cat" <<'PY' || fail "x $x: an idle hero stood there unhurt through a cycle"
+import json, sys
+path, spot, cat = sys.argv[1], sys.argv[2], sys.argv[3]
+rows = [json.loads(line) for line in open(path)]
+rest = [r[cat + ":CatHeroScript.rest"] for r in rows]
+ends = [i for i in range(1, len(rows)) if rest[i - 1] and not rest[i]]
+if len(ends) < 2:
+    sys.exit(f"x {spot}: the keeper did not finish two cycles")
+ok = True
+for name, a, b in (("calm", 760, ends[0]), ("aggressive", ends[0], ends[1])):
+    hp = [r["/Player:Movement.PlayerHP"] for r in rows[a:b + 1]]
+    hits = [a + i for i in range(1, len(hp)) if hp[i] < hp[i - 1]]
+    if not hits:
+        print(f"x {spot}: no hit in the {name} cycle")
+        ok = False
+        continue
+    at = rows[hits[0] - 1]["/Player.position"]
+    print(f"x {spot:>6}: {name:10s} cycle {len(hits)} hits, the first at frame {hits[0] + 1} at ({at[0]:.2f}, {at[1]:.2f})")
+sys.exit(0 if ok else 1)
+PY
+  done
   ;;
 world_whole_game)
   # The whole game: the route solver climbs from the start with every crystal into the lair, and the
@@ -167,8 +291,8 @@ clock_survives_restart)
   [ "$(wc -l < "$work/t1.jsonl")" -eq 201 ] || fail "quit did not end the first run at frame 201"
   "$game" --headless --scene testworld --frames 100 --dt 0.02 --ads never --data-dir "$work/d" \
     --watch /Canvas/Clock:Text.text --trace "$work/t2.jsonl" >/dev/null || fail "second run"
-  head -n 1 "$work/t2.jsonl" | grep -q '"/Canvas/Clock:Text.text":"00:0[34]"' || fail "the clock restarted: $(head -n 1 "$work/t2.jsonl")"
-  tail -n 1 "$work/t2.jsonl" | grep -q '"/Canvas/Clock:Text.text":"00:0[56]"' || fail "the clock did not run on: $(tail -n 1 "$work/t2.jsonl")"
+  head -n 1 "$work/t2.jsonl" | grep -q '"/Canvas/Clock:Text.text":"0:0[34]"' || fail "the clock restarted: $(head -n 1 "$work/t2.jsonl")"
+  tail -n 1 "$work/t2.jsonl" | grep -q '"/Canvas/Clock:Text.text":"0:0[56]"' || fail "the clock did not run on: $(tail -n 1 "$work/t2.jsonl")"
   ;;
 testworld_rewarded_save)
   # A rewarded advert watched to the end saves the position; the restart places the hero at the
@@ -253,6 +377,54 @@ testroom_boss_death)
   grep -q '"pref.float.LastY":526' "$work/t.jsonl" || fail "the respawn point was not stored"
   tail -n 1 "$work/t.jsonl" | grep -q '"/Player.position":\[-3.0,52[56]\.' || fail "hero not at the respawn point: $(tail -n 1 "$work/t.jsonl")"
   ;;
+end_screens_never_freeze)
+  # No pause and no back key holds the end of a run up behind the fade or an end screen: the death
+  # sequence, the death screen and its reset run on to the reload at the respawn point, and the
+  # completion reaches the final statistics, whose Climb again reloads the world at the start; both
+  # pressed with keys alone. The dead hero's hit points never go below 0.
+  "$game" --headless --scene testroom --frames 700 --dt 0.02 --ads never --data-dir "$work/death" \
+    --input "$src/tests/scenarios/testroom_death_pause.script" \
+    --watch /Canvas/DeadStats.active,/Canvas/PausePanel.active,/Canvas/ExitPanel.active,/Player.position,/Player:Movement.PlayerHP,time.scale,scene.name \
+    --trace "$work/death.jsonl" >/dev/null || fail "death: exited $?"
+  grep -q '"/Canvas/DeadStats.active":true' "$work/death.jsonl" || fail "death: the death screen never showed"
+  grep -q '"/Canvas/PausePanel.active":true' "$work/death.jsonl" && fail "death: the pause panel opened under the end screens"
+  grep -q '"/Canvas/ExitPanel.active":true' "$work/death.jsonl" && fail "death: the exit panel opened under the end screens"
+  grep -q '"time.scale":0.0' "$work/death.jsonl" && fail "death: the game was paused behind the end screens"
+  grep -q '"/Player:Movement.PlayerHP":-' "$work/death.jsonl" && fail "death: the dead hero kept losing hit points"
+  last=$(tail -n 1 "$work/death.jsonl")
+  echo "$last" | grep -q '"scene.name":"world"' || fail "death: no reload after Try again: $last"
+  echo "$last" | grep -q '"/Player.position":\[-3.0,52[56]\.' || fail "death: the hero is not at the respawn point: $last"
+  # The same in the lair, as a player meets it: all six crystals, the hero down to one hit point at
+  # (3.3, 552.9) while the keeper attacks; on the death screen the app pauses and resumes and the
+  # back key is pressed, then Enter.
+  { sed -n '1,/set \/Player.position -3 534.2/p' "$src/tests/scenarios/world_top_six_crystals.script"
+    printf '%s\n' '450 set /Player.position -2.75 552.9' '460 set /Player.position 3.3 552.9' \
+      '461 set /Player:Movement.PlayerHP 1' '1520 pause' '1525 resume' '1530 hold Escape' '1531 release Escape' \
+      '1600 hold Submit' '1601 release Submit'
+  } > "$work/lair.script"
+  "$game" --headless --scene world --frames 2000 --dt 0.02 --ads never --data-dir "$work/lair" --input "$work/lair.script" \
+    --watch /Canvas/DeadStats.active,/Canvas/PausePanel.active,/Canvas/ExitPanel.active,/Player.position,/Player:Movement.PlayerHP,time.scale \
+    --trace "$work/lair.jsonl" >/dev/null || fail "lair: exited $?"
+  shown=$(grep -n -m1 '"/Canvas/DeadStats.active":true' "$work/lair.jsonl" | cut -d: -f1)
+  [ -n "$shown" ] && [ "$shown" -lt 1520 ] || fail "lair: the death screen was not up by frame 1520 (${shown:-never})"
+  grep -q '"/Canvas/PausePanel.active":true' "$work/lair.jsonl" && fail "lair: the pause panel opened under the death screen"
+  grep -q '"/Canvas/ExitPanel.active":true' "$work/lair.jsonl" && fail "lair: the exit panel opened under the death screen"
+  grep -q '"/Player:Movement.PlayerHP":-' "$work/lair.jsonl" && fail "lair: the dead hero kept losing hit points"
+  last=$(tail -n 1 "$work/lair.jsonl")
+  echo "$last" | grep -q '"/Canvas/DeadStats.active":false' || fail "lair: still on the death screen: $last"
+  echo "$last" | grep -q '"/Player.position":\[-3.0,52[56]\.' || fail "lair: the hero is not at the respawn point: $last"
+  "$game" --headless --scene testroom --frames 700 --dt 0.02 --ads never --data-dir "$work/done" \
+    --input "$src/tests/scenarios/testroom_completion_pause.script" \
+    --watch /Canvas/FinalStats.active,/Canvas/PausePanel.active,/Canvas/ExitPanel.active,/Player.position,time.scale,scene.name \
+    --trace "$work/done.jsonl" >/dev/null || fail "completion: exited $?"
+  grep -q '"/Canvas/FinalStats.active":true' "$work/done.jsonl" || fail "completion: the final statistics never showed"
+  grep -q '"/Canvas/PausePanel.active":true' "$work/done.jsonl" && fail "completion: the pause panel opened under the end screens"
+  grep -q '"/Canvas/ExitPanel.active":true' "$work/done.jsonl" && fail "completion: the exit panel opened under the end screens"
+  grep -q '"time.scale":0.0' "$work/done.jsonl" && fail "completion: the game was paused behind the end screens"
+  last=$(tail -n 1 "$work/done.jsonl")
+  echo "$last" | grep -q '"scene.name":"world"' || fail "completion: no reload after Climb again: $last"
+  echo "$last" | grep -q '"/Player.position":\[-4.4' || fail "completion: the hero is not at the start: $last"
+  ;;
 testroom_completion)
   # The power-up crystal ends the run: the final statistics show the run's time and fails, and the
   # first finished run becomes the best time.
@@ -266,6 +438,31 @@ testroom_completion)
   printf '%s' "$last" | grep -q '"/Canvas/FinalStats/FailsLine:Text.text":"Fails: 0"' || fail "no fails line: $last"
   printf '%s' "$last" | grep -q '"pref.float.RecordSec":0' && fail "the best time was not stored: $last"
   printf '%s' "$last" | grep -q '"pref.int.Achievement10":1' || fail "a run without saves did not earn achievement 10: $last"
+  ;;
+times_carry_into_minutes)
+  # A run of 3 min 59.5 s reads 4:00 on the final statistics, as the best time and in the menu, and is
+  # stored as 4 and 0 (never 60 seconds); 1 min 59.6 s on the menu's clock reads 2:00.
+  printf '%s\n' '20 set /Player.position 8.5 2.2' '30 set /LevelManager:TimerCountdown.LevelCompleted true' \
+    '31 set /LevelManager:TimerCountdown.minutes 3' '31 set /LevelManager:TimerCountdown.seconds 59.5' > "$work/run.script"
+  "$game" --headless --scene testroom --frames 900 --dt 0.02 --ads never --data-dir "$work/d" --input "$work/run.script" \
+    --watch /Canvas/FinalStats/TimeLine:Text.text,/Canvas/FinalStats/RecordLine:Text.text,/Canvas/Clock:Text.text,pref.float.RecordMin,pref.float.RecordSec \
+    --trace "$work/t.jsonl" >/dev/null || fail "run: exited $?"
+  last=$(tail -n 1 "$work/t.jsonl")
+  for want in '"/Canvas/Clock:Text.text":"3:59"' '"/Canvas/FinalStats/RecordLine:Text.text":"Best Time: 4:00"' \
+    '"/Canvas/FinalStats/TimeLine:Text.text":"Time: 4:00"' '"pref.float.RecordMin":4' '"pref.float.RecordSec":0'; do
+    echo "$last" | grep -qF "$want" || fail "run: no $want: $last"
+  done
+  "$game" --headless --frames 3 --dt 0.02 --data-dir "$work/d" --watch /Canvas/Statistics/BestTime:Text.text \
+    --trace "$work/menu.jsonl" >/dev/null || fail "menu: exited $?"
+  tail -n 1 "$work/menu.jsonl" | grep -q 'BestTime:Text.text":"[^"]* 4:00"' || fail "menu: $(tail -n 1 "$work/menu.jsonl")"
+  # The clock kept at 1 min 59.6 s when the app goes to the background, then the menu.
+  printf '%s\n' '5 set /LevelManager:TimerCountdown.minutes 1' '5 set /LevelManager:TimerCountdown.seconds 59.6' \
+    '6 pause' '7 quit' > "$work/clock.script"
+  "$game" --headless --scene testworld --frames 10 --dt 0.02 --ads never --data-dir "$work/m" --input "$work/clock.script" \
+    >/dev/null || fail "clock: exited $?"
+  "$game" --headless --frames 3 --dt 0.02 --data-dir "$work/m" --watch /Canvas/Statistics/Time:Text.text \
+    --trace "$work/clock.jsonl" >/dev/null || fail "clock menu: exited $?"
+  tail -n 1 "$work/clock.jsonl" | grep -q 'Time:Text.text":"[^"]* 2:00"' || fail "clock menu: $(tail -n 1 "$work/clock.jsonl")"
   ;;
 language_of_the_texts)
   # --lang first, then the desktop's locale variables in the POSIX order.
@@ -325,6 +522,37 @@ world_tutor)
   run ru ru 1200 ru.jsonl
   grep -q 'Зажми прыжок' "$work/ru.jsonl" || fail "no Russian lesson"
   ;;
+world_dialogue_closes)
+  # The tutor's talk is cut short: 12 s in, the hero is put at the respawn point at the top of the
+  # world, the tutor's room switches off, and the portrait panel, the portrait and the hold on the
+  # hero go with the talk at once, not left on screen for the rest of the climb.
+  printf '%s\n' '10 hold Left' '200 release Left' '600 set /Player.position -3 526' > "$work/s.script"
+  "$game" --headless --scene world --frames 3400 --dt 0.02 --ads never --data-dir "$work/d" --input "$work/s.script" \
+    --watch /Canvas/DialoguePanel.active,/Canvas/DialoguePanel/Portraits/Tutor.active,/Player:Movement.Stunned,/DialogueManager:DialogueManager.start \
+    --trace "$work/t.jsonl" >/dev/null || fail "exited $?"
+  sed -n '599p' "$work/t.jsonl" | grep -q '"/Canvas/DialoguePanel.active":true' || fail "the talk was not running at frame 599"
+  for at in 620 3400; do
+    sed -n "${at}p" "$work/t.jsonl" | grep -q '"/Canvas/DialoguePanel.active":false,"/Canvas/DialoguePanel/Portraits/Tutor.active":false,"/DialogueManager:DialogueManager.start":false,"/Player:Movement.Stunned":false' \
+      || fail "frame $at: the talk is still on screen: $(sed -n "${at}p" "$work/t.jsonl")"
+  done
+  ;;
+world_out_of_world)
+  # A hero put outside every room (a teleport) comes back after 1 s: at the respawn point, or at the
+  # stored save point when that is in the world and at least as high; the fall is counted.
+  run() { # run name, where it should come back (x y), then the script's extra lines
+    run=$1 x=$2 y=$3; shift 3
+    printf '%s\n' "$@" '50 set /Player.position 100 100' > "$work/$run.script"
+    "$game" --headless --scene world --frames 200 --dt 0.02 --ads never --data-dir "$work/$run" --input "$work/$run.script" \
+      --watch /Player.position,pref.int.Fail --trace "$work/$run.jsonl" >/dev/null || fail "$run: exited $?"
+    sed -n '90p' "$work/$run.jsonl" | grep -q '"/Player.position":\[100\.' || fail "$run: back before 1 s: $(sed -n '90p' "$work/$run.jsonl")"
+    last=$(tail -n 1 "$work/$run.jsonl")
+    echo "$last" | grep -q "\"/Player.position\":\[$x[0-9.]*,$y" || fail "$run: not back at ($x, $y): $last"
+    echo "$last" | grep -q '"pref.int.Fail":1' || fail "$run: the fall was not counted: $last"
+  }
+  run respawn -3.0 52[56]
+  run saved -3.0 53[34] '1 pref.int Saved 1' '1 pref.float posX -3' '1 pref.float posY 534.2' '2 set /Player.position -4.4 -5.32'
+  run saved_outside -3.0 52[56] '1 pref.int Saved 1' '1 pref.float posX 500' '1 pref.float posY 9000'
+  ;;
 assets_from_a_copy)
   # Every asset is read from the folder EMBERLEAP_ASSETS names: a copy of the game with no asset
   # folder beside it plays the test world from a copy of the assets, as it plays from the real ones.
@@ -382,6 +610,46 @@ world_sniper)
   grep -q "\"$sheep.active\":true" "$work/restart.jsonl" && fail "the sheep came back after a restart"
   tail -n 1 "$work/restart.jsonl" | grep -q '"/Player.position":\[-1.6[0-9]*,465' || fail "the hero is not in room 33: $(tail -n 1 "$work/restart.jsonl")"
   ;;
+world_clouds)
+  # Room 6's clouds drift right, wait behind the right border and come back from behind the left one;
+  # they stand still while their room is switched off and go on from there. Room 1's mist band slides
+  # and jumps back by one pattern period, its ends behind the borders.
+  cloud=/World/Room6/Platforms/Clouds_Village/Puff1 mist=/World/Room1/Platforms/Mist_Forest/Band
+  "$game" --headless --scene world --frames 1800 --dt 0.02 --ads never --data-dir "$work/d" \
+    --input "$src/tests/scenarios/world_clouds.script" \
+    --watch "$cloud.position,$cloud:Clouds.waitTime,$cloud.active,$mist.position,/World/Room1/Platforms.active" \
+    --trace "$work/t.jsonl" >/dev/null || fail "exited $?"
+  python3 - "$work/t.jsonl" "$cloud" "$mist" <<'PY' || fail "see above"
+import json, sys
+rows = [json.loads(l) for l in open(sys.argv[1])]
+cloud, mist = sys.argv[2], sys.argv[3]
+x = [r[cloud + ".position"][0] for r in rows]
+y = [r[cloud + ".position"][1] for r in rows]
+wait = [r[cloud + ":Clouds.waitTime"] for r in rows]
+def bad(why):
+    print(why)
+    sys.exit(1)
+if not x[299] - x[10] > 1.5:
+    bad(f"the cloud did not drift: x {x[10]:.2f} at frame 11, {x[299]:.2f} at frame 300")
+if max(x[305:599]) - min(x[305:599]) > 1e-4:
+    bad(f"the cloud moved while its room was off: x {min(x[305:599]):.3f}..{max(x[305:599]):.3f}")
+back = next((i for i in range(606, len(x)) if x[i] < x[i - 1] - 20), None)  # the jump back
+if back is None or x[back] > -14:
+    bad(f"the cloud never came back from behind the left border (x ends at {x[-1]:.2f})")
+stay = 0
+while stay < back and x[back - 1 - stay] > 14.349:
+    stay += 1
+if stay < 350 or max(wait[back - stay:back]) - min(wait[back - stay:back]) < 6:  # its 8 s wait
+    bad(f"the cloud waited {stay} frames behind the right border before coming back")
+if not (x[-1] > x[back] + 0.5 and max(y) - min(y) < 1e-4):
+    bad(f"the cloud did not drift on level after coming back: x {x[back]:.2f} -> {x[-1]:.2f}, y {min(y)}..{max(y)}")
+on = [r for r in rows if r["/World/Room1/Platforms.active"]]
+mx = [r[mist + ".position"][0] for r in on]
+jumps = sum(1 for a, b in zip(mx, mx[1:]) if b < a - 0.5)
+if jumps < 2 or min(mx) < -12.01 or max(mx) > -10.99:
+    bad(f"the mist band: {jumps} jumps back, x {min(mx):.3f}..{max(mx):.3f}")
+PY
+  ;;
 world_ravens_ghost)
   # The forest's ravens take off as the hero lands by them and are gone 3 s later; room 23's ghost
   # drifts, fading out (and harmless) at each target and showing again.
@@ -431,7 +699,7 @@ world_pause_clock)
       --input "$work/pause.script" --watch "/Canvas/Clock:Text.text,/Canvas/PausePanel/MainPanel/ClockPause:Text.text,/Canvas/PausePanel.active,/HudBand.active" \
       --trace "$work/$size.jsonl" >/dev/null || fail "$size: exited $?"
     last=$(tail -n 1 "$work/$size.jsonl")
-    echo "$last" | grep -q '"/Canvas/Clock:Text.text":"00:05","/Canvas/PausePanel.active":true,"/Canvas/PausePanel/MainPanel/ClockPause:Text.text":"00:05"' \
+    echo "$last" | grep -q '"/Canvas/Clock:Text.text":"0:05","/Canvas/PausePanel.active":true,"/Canvas/PausePanel/MainPanel/ClockPause:Text.text":"0:05"' \
       || fail "$size: the clocks differ: $last"
   done
   tail -n 1 "$work/960x720.jsonl" | grep -q '"/HudBand.active":false' || fail "960x720 is not framed"
@@ -626,9 +894,46 @@ replay_errors)
   check 2 --headless --replay "$work/bad.replay"
   sed 's/^version 1$/version 7/' "$work/walk.replay" > "$work/version.replay"
   check 2 --headless --replay "$work/version.replay"
+  # The header as the replay trusts it: a language --lang refuses, a scene other than where it was made.
+  sed 's/^lang -$/lang ..\/..\/x/' "$work/walk.replay" > "$work/lang.replay"
+  check 2 --headless --replay "$work/lang.replay"
+  sed 's/^scene testworld$/scene testroom/' "$work/walk.replay" > "$work/scene.replay"
+  check 2 --headless --replay "$work/scene.replay"
+  # Killed while recording: an older recording at the path stays whole, and the part written so far
+  # replays up to its last whole frame with one line saying so.
+  cp "$work/walk.replay" "$work/kept.replay"
+  "$game" --headless --scene testworld --frames 100000000 --dt 0.02 --ads never --data-dir "$work/k" \
+    --record "$work/kept.replay" >/dev/null 2>&1 &
+  writer=$!
+  for _ in $(seq 50); do [ -s "$work/kept.replay.part" ] && grep -q ' done$' "$work/kept.replay.part" && break; sleep 0.1; done
+  sleep 0.3
+  kill -KILL "$writer"; wait "$writer" 2>/dev/null
+  cmp -s "$work/kept.replay" "$work/walk.replay" || fail "recording destroyed the older recording at its path"
+  out=$("$game" --headless --replay "$work/kept.replay.part" 2>&1 >/dev/null) || fail "a cut-short recording exited $?: $out"
+  printf '%s\n' "$out" | grep -q 'cut short.*plays up to frame [0-9]' || fail "no line says where it ends: $out"
+  [ "$(printf '%s\n' "$out" | grep -c -i 'recording')" -eq 1 ] || fail "more than one line for a cut-short recording: $out"
   cp "$work/d/progress.json" "$work/before.json"
   "$game" --headless --replay "$work/walk.replay" --speed 8 >/dev/null 2>&1 || fail "a good replay exited $?"
   cmp -s "$work/d/progress.json" "$work/before.json" || fail "the replay touched the recorded folder's progress"
+  ;;
+big_scenes)
+  # A scene past a million objects is refused in one line (status 3), and a quit signal during a long
+  # load ends the run at once with status 0, the progress saved as at any quit.
+  python3 -c "import sys; sys.stdout.write('{\"version\":1,\"objects\":[' + '{},' * 1000000 + '{}]}')" > "$work/big.json"
+  out=$("$game" --headless --frames 1 --data-dir "$work/d" --scene "$work/big.json" 2>&1); got=$?
+  [ "$got" -eq 3 ] || fail "a scene of 1000001 objects exited $got: $out"
+  [ "$(printf '%s\n' "$out" | grep -c .)" -eq 1 ] && printf '%s\n' "$out" | grep -q 'more than 1000000 objects' ||
+    fail "expected one line about the size: $out"
+  mkdir -p "$work/q"
+  printf '{"version": 1, "ints": {"Fail": 5}, "floats": {}}\n' > "$work/q/progress.json"
+  "$game" --headless --data-dir "$work/q" --scene "$work/big.json" >"$work/quit.log" 2>&1 &
+  pid=$!
+  sleep 0.8 # past the start (the signal handler is set), well before the load's end
+  kill -TERM "$pid"
+  wait "$pid"; got=$?
+  [ "$got" -eq 0 ] || fail "a quit during the load exited $got: $(cat "$work/quit.log")"
+  ! grep -q 'more than 1000000 objects' "$work/quit.log" || fail "the load ran to its end despite the signal"
+  grep -q '"Fail": 5' "$work/q/progress.json" || fail "the progress was lost: $(cat "$work/q/progress.json")"
   ;;
 *) fail "unknown scenario" ;;
 esac

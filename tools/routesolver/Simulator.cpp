@@ -336,6 +336,14 @@ bool Simulator::isResting() const
            std::fabs(heroPosition().x - lastX_) < 0.001f && !onGivingWay();
 }
 
+bool Simulator::crouchedAtRest() const
+{
+    for (bool h : held_)
+        if (h)
+            return false;
+    return move_->Sit && isResting();
+}
+
 bool Simulator::onGivingWay() const
 {
     // A plank that breaks at once under the hero is no place to plan from: the continuous run would

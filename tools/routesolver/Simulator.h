@@ -116,6 +116,9 @@ public:
     // On the ground (not a plank that gives way at once), able to walk, no charge, bounce or stun, no
     // key held, and still.
     bool isResting() const;
+    // Resting crouched with no key held: a jump release swallowed by a dialogue that began during the
+    // charge. No walk moves the hero from there (the workers, which reset the hero, never see it).
+    bool crouchedAtRest() const;
     // The hero's state as the rest test sees it, for messages: "at (x, y) moving (vx, vy), ...".
     std::string restState() const;
 

@@ -104,6 +104,8 @@ bool walkBack(Simulator& sim, const Spot& planned, Spot& here, std::vector<Route
         // About 0.06 units a frame once the steering is up, plus a few frames to get there.
         const int frames = std::clamp(int(std::fabs(dx) / 0.06f) + 4, 6, 200);
         const Action walk{Action::Kind::Walk, int8_t(dx > 0 ? 1 : -1), int16_t(frames)};
+        if (sim.crouchedAtRest())
+            return false; // no walk moves a crouched hero: plan again, which stands it up first
         const Landing l = sim.perform(walk);
         if (l.result != Landing::Result::Rested || l.spot.room < 0)
             return false;
@@ -235,6 +237,19 @@ int main(int argc, char** argv)
             }
             bool diverged = false;
             for (const RouteStep& step : plan.steps) {
+                if (sim.crouchedAtRest() && step.action.kind == Action::Kind::Walk) {
+                    // A crouch left by a swallowed release: a hop in place (the next press jumps
+                    // as from any rest) stands the hero up where the plan expects it.
+                    const Action hop{Action::Kind::Jump, 0, 5};
+                    const Landing h = sim.perform(hop);
+                    if (h.result != Landing::Result::Rested || h.spot.room < 0) {
+                        stuck =
+                            "the hero was lost after a hop in place at " + at(here) + ", " + sim.restState();
+                        return true;
+                    }
+                    done.push_back({here, hop, h.spot, h.hard});
+                    here = h.spot;
+                }
                 const Spot before = here;
                 Landing l = sim.perform(step.action);
                 if (l.result != Landing::Result::Rested) {

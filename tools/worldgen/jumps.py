@@ -43,14 +43,17 @@ class Landing:
 
 
 class Grid:
-    """Solid cells by (row, column), row 0 at the bottom; columns outside are solid."""
+    """Solid cells by (row, column), row 0 at the bottom; columns outside are solid, or with
+    `open_sides` free (only the grid's own cells then hold the hero in)."""
 
-    def __init__(self, rows, cols, solid):
-        self.rows, self.cols, self.solid = rows, cols, solid
+    def __init__(self, rows, cols, solid, open_sides=False):
+        self.rows, self.cols, self.solid, self.open_sides = rows, cols, solid, open_sides
 
     def at(self, r, c):
-        if c < 0 or c >= self.cols or r < 0:
+        if r < 0:
             return True
+        if c < 0 or c >= self.cols:
+            return not self.open_sides
         if r >= self.rows:
             return False
         return self.solid[r][c]
@@ -79,6 +82,36 @@ def _overlaps(grid, x0, x1, y0, y1):
             if grid.at(r, c):
                 return True
     return False
+
+
+def escapes(grid, x, y, vx, vy, max_time=6.0):
+    """True when the flight from feet (x, y) leaves the grid's columns, rises above its rows or is
+    still in the air after `max_time`: the hero would be outside the world."""
+    width, top = grid.cols * TILE, grid.rows * TILE
+    t, touching = 0.0, False
+    while t < max_time:
+        vy -= (G_UP if vy > 0 else G_DOWN) * DT
+        wall = 1 if grid.probe_hits(x, y, 1) else -1 if grid.probe_hits(x, y, -1) else 0
+        if wall and not touching:
+            vx = -BOUNCE_VX * wall
+            vy += BOUNCE_VY
+        touching = wall != 0
+        nx = x + vx * DT
+        if grid.box_hits(nx, y):
+            vx = 0.0
+        else:
+            x = nx
+        ny = y + vy * DT
+        if grid.box_hits(x, ny):
+            if vy < 0:
+                return False
+            vy = 0.0
+        else:
+            y = ny
+        if x < 0 or x > width or y + HEIGHT > top or y < 0:
+            return True
+        t += DT
+    return True
 
 
 def fly(grid, x, y, vx, vy, max_time=4.0):

@@ -3,6 +3,8 @@
 
     tools/worldgen/worldgen.py            write the map and the room table of docs/world.md
     tools/worldgen/worldgen.py --check    also prove the climb with the jump model (route.py)
+    tools/worldgen/worldgen.py --compare  write nothing; fail when the committed map or room table
+                                          differs from what rooms.txt gives (CI)
     tools/worldgen/worldgen.py --tiles    also write the tile pictures that Tiled and
                                           tmxrasterizer show (assets/sprites/<set>/<tile>.png)
 
@@ -317,6 +319,9 @@ def build_map(zones, rooms, prefabs):
     marker_objs.append(point("BossBlockStart", -2 * right, top + ROOM_H))
     marker_objs.append(point("BossBlockEnd", 0.0, top + ROOM_H))
     marker_objs.append(point("BossLair", 0.0, top + ROOM_H * 1.5))
+    # The shaft's right border goes on for those two room heights, so that no jump from the last room
+    # leaves the world before the block is in place (the waiting block's own wall closes the left).
+    marker_objs.append(point("ShaftWall", right - TILE / 2, top + ROOM_H, cls="shaft_wall"))
 
     def group(name, objs, lid):
         return {"draworder": "topdown", "id": lid, "name": name, "objects": objs, "opacity": 1,
@@ -410,14 +415,23 @@ def room_table(zones, rooms):
     return "\n".join(lines)
 
 
-def update_doc(zones, rooms):
+def doc_text(zones, rooms):
     text = DOC_FILE.read_text(encoding="utf-8")
     begin, end = "<!-- rooms:begin -->", "<!-- rooms:end -->"
     if begin not in text or end not in text:
         fail(f"{DOC_FILE}: no '{begin}' ... '{end}' section to fill")
     head, rest = text.split(begin, 1)
     _, tail = rest.split(end, 1)
-    DOC_FILE.write_text(head + begin + "\n" + room_table(zones, rooms) + "\n" + end + tail, encoding="utf-8")
+    return head + begin + "\n" + room_table(zones, rooms) + "\n" + end + tail
+
+
+def compare(path, text):
+    """True when the file holds exactly `text`; else says so in one line."""
+    if path.exists() and path.read_text(encoding="utf-8") == text:
+        return True
+    print(f"worldgen: {path.relative_to(ROOT)} is not what {ROOMS_FILE.relative_to(ROOT)} gives: edit rooms.txt "
+          f"(or prefabs.txt) and run tools/worldgen/worldgen.py, never the generated file itself")
+    return False
 
 
 # ---- the climb ---------------------------------------------------------------------------------
@@ -472,6 +486,38 @@ def check_climb(rooms, show=(), prefabs=None):
     return top_room == len(rooms) - 1 and respawn in parent
 
 
+# Rows above the last room that stay walled at both borders: the block of the lair's two rooms (its
+# walls once in place; before, its waiting wall on the left and the shaft wall on the right).
+WALLED_ABOVE = 2 * ROWS
+
+
+def check_borders(rooms, prefabs):
+    """No jump from any standing place of any room leaves the world: every flight of every charge,
+    both ways, from every takeoff spot 0.1 apart ends inside the shaft. Prints each escape."""
+    sys.path.insert(0, str(Path(__file__).parent))
+    import route
+    from jumps import GROUPS, TILE as T, Grid, escapes
+    chars = with_prop_ledges(world_grid(rooms), rooms, prefabs or {})
+    solid = [[ch in SOLID for ch in row] for row in chars]
+    walled = solid + [[c in (0, COLS - 1) for c in range(COLS)] for _ in range(WALLED_ABOVE)]
+    grid = Grid(len(walled), COLS, walled, open_sides=True)
+    segs, _ = route.segments(Grid(len(chars), COLS, solid))
+    bad = 0
+    for seg in segs:
+        r = seg[0]
+        lo, hi = route.standing_range(grid, seg)
+        xs = [lo + i * route.SAMPLE for i in range(max(1, int((hi - lo) / route.SAMPLE) + 1))]
+        for name, _, vy, vx in GROUPS:
+            for d in (-1, 1):
+                out = [x for x in xs if escapes(grid, x, (r + 1) * T, vx * d, vy)]
+                if out:
+                    bad += 1
+                    print(f"  room {r // ROWS:2d} row {r % ROWS:2d}: a {name} jump {'right' if d > 0 else 'left'} "
+                          f"from x {out[0] + ORIGIN_X:.2f}..{out[-1] + ORIGIN_X:.2f} leaves the world")
+    print(f"borders: {len(segs)} standing places, {'no jump leaves the world' if not bad else f'{bad} escapes'}")
+    return bad == 0
+
+
 def map_text(tmj):
     """The map as JSON with one map row of a tile layer's cells to a line, so that diffs stay readable."""
     marker = "@@ROWS%d@@"
@@ -498,6 +544,8 @@ def main():
     ap.add_argument("--check", action="store_true", help="prove the climb with the jump model")
     ap.add_argument("--room", type=int, action="append", default=[], help="with --check: list the standing places of a room")
     ap.add_argument("--tiles", action="store_true", help="write the tile pictures for Tiled")
+    ap.add_argument("--borders", action="store_true", help="only check that no jump leaves the world (writes nothing)")
+    ap.add_argument("--compare", action="store_true", help="write nothing; fail when the committed files differ")
     args = ap.parse_args()
     zones, rooms = read_rooms(ROOMS_FILE)
     prefabs = read_prefabs(PREFABS_FILE)
@@ -507,14 +555,24 @@ def main():
             fail(f"{PREFABS_FILE.name}: marker {marker} is in no room of {ROOMS_FILE.name}")
         if not (ROOT / "assets/prefabs" / f"{prefab}.json").exists():
             fail(f"{PREFABS_FILE.name}: {marker}: no prefab assets/prefabs/{prefab}.json")
+    if args.borders:
+        sys.exit(0 if check_borders(rooms, prefabs) else "worldgen: a jump leaves the world")
     tmj = build_map(zones, rooms, prefabs)
+    if args.compare:
+        same = [compare(MAP_FILE, map_text(tmj)), compare(DOC_FILE, doc_text(zones, rooms))]
+        if not all(same):
+            sys.exit(1)
+        print(f"worldgen: {MAP_FILE.relative_to(ROOT)} and the room table are what rooms.txt gives")
+        return
     MAP_FILE.write_text(map_text(tmj), encoding="utf-8")
-    update_doc(zones, rooms)
+    DOC_FILE.write_text(doc_text(zones, rooms), encoding="utf-8")
     if args.tiles:
         export_tiles()
     print(f"wrote {MAP_FILE.relative_to(ROOT)}: {len(rooms)} rooms, {tmj['height']} rows")
     if args.check and not check_climb(rooms, args.room, prefabs):
         sys.exit("worldgen: the climb does not reach the top")
+    if args.check and not check_borders(rooms, prefabs):
+        sys.exit("worldgen: a jump leaves the world")
 
 
 if __name__ == "__main__":

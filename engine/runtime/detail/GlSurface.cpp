@@ -158,7 +158,7 @@ void GlSurface::render(Engine& engine, int w, int h)
     }
     FrameStats& stats = scene.stats();
     if (stats.enabled && !stats.frames.empty())
-        stats.frames.back()[FrameStats::Draw] =
+        stats.frames.back()[FrameStats::slot(FramePhase::Draw)] =
             std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 

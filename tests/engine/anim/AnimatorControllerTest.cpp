@@ -199,6 +199,20 @@ TEST(AnimatorController, UnknownParameterWarnsOncePerName)
     EXPECT_EQ(a->getFloat("Speed"), 0.0f);
 }
 
+TEST(AnimatorController, AStateBehaviourMustNameAComponentType)
+{
+    test::TestWorld w;
+    putController(w, "test/hooks.json", R"({ "version": 1, "states": [
+        { "name": "Idle", "behaviours": [ "Animator", "NoSuchHook" ] }, { "name": "Act", "behaviours": [ "NoSuchHook" ] } ] })");
+    const char* scene = R"({ "version": 1, "objects": [
+        { "name": "Hero", "components": [ { "type": "Animator", "controller": "test/hooks.json" } ] } ] })";
+    eng::LogCapture log;
+    ASSERT_TRUE(w.load(scene));
+    w.step(3, kDt);
+    EXPECT_EQ(log.count("names the behaviour \"NoSuchHook\", which is no component type"), 1);
+    EXPECT_EQ(log.count("\"Animator\", which is no"), 0);
+}
+
 TEST(AnimatorController, ScriptNamesAndWatchValuesAreReflected)
 {
     test::TestWorld w;
@@ -269,6 +283,10 @@ TEST(AnimatorController, BrokenFilesGiveOneLine)
          "bad.json: state \"Idle\": clip: event 0 (Hit): time: 2 lies outside the clip (0 to 1 s)"},
         {R"({ "version": 1, "states": [ { "name": "Idle", "clip": { "length": 0 } } ] })",
          "bad.json: state \"Idle\": clip: length: expected more than 0 seconds, got 0"},
+        {R"({ "version": 1, "states": [ { "name": "Idle", "behaviours": "IdleHook" } ] })",
+         "bad.json: state \"Idle\": behaviours: expected an array of component type names, got "},
+        {R"({ "version": 1, "states": [ { "name": "Idle", "behaviours": [ 3 ] } ] })",
+         "bad.json: state \"Idle\": behaviours: expected a component type name, got 3"},
     };
     eng::AssetDatabase db(EMBERLEAP_ASSET_DIR);
     db.registerLoader<eng::AnimationClip>(eng::loadAnimationClip);

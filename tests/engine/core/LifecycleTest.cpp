@@ -362,7 +362,7 @@ TEST(Frames, AStepLengthChangedInAStepHoldsForTheRestOfTheFrame)
     EXPECT_EQ(w.find("/S")->getComponent<StepChanger>()->steps, 3);
 }
 
-// Components are called only in the frame steps their type takes part in; a hook overridden in a
+// Components are called only in the frame phases their type takes part in; a hook overridden in a
 // base between, or privately, still counts.
 class LateOnly : public eng::Component {
     EMBER_COMPONENT(LateOnly)

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 namespace {
 
 using namespace physics_test;
@@ -329,7 +332,18 @@ TEST(Body, SimulationIsDeterministic)
         }
         return out;
     };
-    EXPECT_EQ(run(), run());
+    const std::vector<float> first = run();
+    EXPECT_EQ(first, run());
+    // And the same as every earlier build gave, to the last bit (hexadecimal floats): a change here is
+    // a change to the simulation; if it is meant, put the new values.
+    std::string bits;
+    for (float v : first) {
+        char s[32];
+        std::snprintf(s, sizeof s, "%a ", double(v));
+        bits += s;
+    }
+    EXPECT_EQ(bits, "0x1.5b7388p-2 0x1.03d21ap+0 -0x1.a2d4p-8 0x1.8c4e2ap-1 0x1.0285bcp+1 -0x1.6a19eap+5 "
+                    "-0x1.5d7894p+2 0x1.c98dd4p-1 -0x1.9f7aa2p+6 ");
 }
 
 // An upright capsule pushed against a ledge whose corner meets it where its side becomes its round

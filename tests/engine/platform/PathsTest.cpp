@@ -3,9 +3,12 @@
 #include "ScopedEnv.h"
 #include "TempFolder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -107,6 +110,80 @@ TEST(Paths, dataDirFallsBackWhenTheSystemGivesNone)
     env.set("HOME", std::nullopt); // SDL then has no preference folder
     fs::path dir = eng::defaultDataDir("Emberleap");
     EXPECT_EQ(dir, fs::path("Emberleap-data")) << "the app's own folder, spelled as the app";
+}
+
+// Settings leave the data folder for the configuration folder once, all their files together.
+TEST(Paths, settingsMoveOnceFromTheDataFolderToTheConfigurationFolder)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> inData, inConfig; // files before
+        std::vector<std::string> dataAfter, configAfter;
+    };
+    const Case cases[] = {
+        {"a first start", {}, {}, {}, {}},
+        {"an earlier build's settings and their backup move; progress stays",
+         {"settings.json", "settings.json.bak", "progress.json"},
+         {},
+         {"progress.json"},
+         {"settings.json", "settings.json.bak"}},
+        {"settings already moved: the folder's own are kept, the old ones left alone",
+         {"settings.json"},
+         {"settings.json"},
+         {"settings.json"},
+         {"settings.json"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder home;
+        test::ScopedEnv env;
+        env.set("XDG_CONFIG_HOME", (home.path() / "config").string());
+        const fs::path data = home.path() / "data" / "Emberleap",
+                       config = home.path() / "config" / "Emberleap";
+        fs::create_directories(data);
+        for (const std::string& f : c.inData)
+            writeFile(data / f, "data " + f);
+        for (const std::string& f : c.inConfig)
+            writeFile(config / f, "config " + f);
+        EXPECT_EQ(eng::defaultSettingsDir("Emberleap", data, "settings.json"), config);
+        auto names = [](const fs::path& folder) {
+            std::vector<std::string> out;
+            std::error_code ec;
+            for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+                out.push_back(it->path().filename().string());
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        EXPECT_EQ(names(data), c.dataAfter);
+        EXPECT_EQ(names(config), c.configAfter);
+        for (const std::string& f : c.configAfter)
+            EXPECT_EQ(readFile(config / f), (c.inConfig.empty() ? "data " : "config ") + f) << f;
+    }
+}
+
+TEST(Paths, settingsThatCannotMoveStayInTheDataFolderWhole)
+{
+    test::TempFolder home;
+    test::ScopedEnv env;
+    // The configuration folder cannot be made: a file stands where its parent should be.
+    writeFile(home.path() / "config", "not a folder");
+    env.set("XDG_CONFIG_HOME", (home.path() / "config").string());
+    const fs::path data = home.path() / "data";
+    writeFile(data / "settings.json", "kept");
+    EXPECT_EQ(eng::defaultSettingsDir("Emberleap", data, "settings.json"), data);
+    EXPECT_EQ(readFile(data / "settings.json"), "kept");
+}
+
+TEST(Paths, settingsFolderIsTheConfigurationHomeOrTheDataFolderWithoutAHome)
+{
+    test::TempFolder home;
+    test::ScopedEnv env;
+    env.set("XDG_CONFIG_HOME", std::nullopt);
+    env.set("HOME", home.path().string());
+    EXPECT_EQ(eng::defaultSettingsDir("Emberleap", home.path() / "d", "settings.json"),
+              home.path() / ".config" / "Emberleap");
+    env.set("HOME", std::nullopt);
+    EXPECT_EQ(eng::defaultSettingsDir("Emberleap", home.path() / "d", "settings.json"), home.path() / "d");
 }
 
 } // namespace

@@ -1,6 +1,9 @@
-// A writer process is killed at random moments while it saves every frame; whatever it leaves behind
-// must open cleanly, hold one frame's consistent values, and never go back in time.
+// A writer process is killed at random moments while it saves every kept file (the progress, the
+// settings, the ghosts, the fall ledger) every frame; whatever it leaves behind must open cleanly, hold
+// one frame's consistent values, and never go back in time.
+#include "engine/platform/KeptFile.h"
 #include "engine/platform/ProgressStore.h"
+#include "engine/platform/SettingsStore.h"
 
 #include "TempFolder.h"
 #include "engine/core/Log.h"
@@ -33,6 +36,15 @@ int killCount()
 }
 constexpr int kMaxDelayMicroseconds = 5000;
 constexpr int kKeysPerFrame = 100; // a file of a few kilobytes, so that kills land inside writes
+// The other kept files, each written whole at every frame by the same careful writer.
+constexpr const char* kSideFiles[] = {"ghost.bin", "ghost-run.bin", "falls.json"};
+
+// A side file's text at a frame: a few kilobytes that say the frame at both ends.
+std::string sideFileText(int frame)
+{
+    const std::string n = std::to_string(frame);
+    return n + "\n" + std::string(4000, char('a' + frame % 26)) + "\n" + n + "\n";
+}
 
 // The child's frame loop: every key holds the frame number, then a flush. Says on `ready` when the
 // store is open, so that the kills land in the frame loop however slow the start is, and then sends
@@ -41,8 +53,12 @@ constexpr int kKeysPerFrame = 100; // a file of a few kilobytes, so that kills l
 {
     ::fcntl(ready, F_SETFL, O_NONBLOCK); // a full pipe only makes the parent's figure older
     eng::ProgressStore store;
-    if (!store.open(folder))
+    eng::SettingsStore settings;
+    if (!store.open(folder) || !settings.open(folder))
         ::_exit(2);
+    std::vector<eng::KeptFile> sideFiles;
+    for (const char* name : kSideFiles)
+        sideFiles.emplace_back(folder / name, name);
     if (::write(ready, "r", 1) != 1)
         ::_exit(4);
     for (int frame = store.getInt("counter") + 1;; ++frame) {
@@ -50,10 +66,28 @@ constexpr int kKeysPerFrame = 100; // a file of a few kilobytes, so that kills l
             store.setInt(key, frame);
         store.setFloat("half", float(frame) * 0.5f);
         store.setInt("counter", frame);
-        if (!store.flush())
+        settings.setInt("counter", frame);
+        if (!store.flush() || !settings.flush())
             ::_exit(3);
+        for (eng::KeptFile& file : sideFiles)
+            if (!file.replace(sideFileText(frame)))
+                ::_exit(3);
         [[maybe_unused]] ssize_t sent = ::write(ready, &frame, sizeof frame);
     }
+}
+
+// The frame a side file was written at, or -1 (a failure) when it is not one whole write.
+int sideFileFrame(const fs::path& file)
+{
+    if (!fs::exists(file))
+        return 0;
+    const std::string text = test::readText(file);
+    const int frame = std::atoi(text.c_str());
+    if (frame <= 0 || text != sideFileText(frame)) {
+        ADD_FAILURE() << file << " is not one whole write (" << text.size() << " bytes)";
+        return -1;
+    }
+    return frame;
 }
 
 // The counter in the backup file, or -1 when there is none.
@@ -80,7 +114,8 @@ TEST(ProgressStoreCrash, killedWriterLeavesAWholeFileNeverOlderThanBefore)
     std::uniform_int_distribution<int> delay(0, kMaxDelayMicroseconds);
 
     const int kills = killCount();
-    int last = 0;
+    int last = 0, lastSettings = 0;
+    int lastSide[std::size(kSideFiles)] = {};
     for (int kill = 0; kill < kills; ++kill) {
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
@@ -119,6 +154,19 @@ TEST(ProgressStoreCrash, killedWriterLeavesAWholeFileNeverOlderThanBefore)
         ASSERT_GE(counter, backup) << "the main file is older than the backup";
         ASSERT_GE(counter, last) << "progress went backwards";
         ASSERT_GE(counter, completed) << "behind the last completed save";
+        eng::SettingsStore settings;
+        ASSERT_TRUE(settings.open(dir.path()));
+        ASSERT_TRUE(log.lines().empty()) << log.lines()[0].text;
+        ASSERT_GE(settings.getInt("counter"), completed) << "settings behind the last completed save";
+        ASSERT_GE(settings.getInt("counter"), lastSettings) << "settings went backwards";
+        lastSettings = settings.getInt("counter");
+        for (size_t i = 0; i < std::size(kSideFiles); ++i) {
+            const int frame = sideFileFrame(dir / kSideFiles[i]);
+            ASSERT_GE(frame, 0);
+            ASSERT_GE(frame, completed) << kSideFiles[i] << " behind the last completed write";
+            ASSERT_GE(frame, lastSide[i]) << kSideFiles[i] << " went backwards";
+            lastSide[i] = frame;
+        }
         last = counter;
     }
     EXPECT_GT(last, 0) << "the writer never completed a save; the test proved nothing";

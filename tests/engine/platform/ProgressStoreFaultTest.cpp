@@ -7,6 +7,7 @@
 #include "FaultyFiles.h"
 #include "TempFolder.h"
 #include "engine/core/Log.h"
+#include "engine/platform/KeptFile.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,58 @@ TEST(ProgressStoreFaults, everyStepOfASaveCanFailWithoutLosingTheSavedProgress)
                 cleared = true;
                 EXPECT_TRUE(store.flush()) << "the save succeeds once the fault clears";
                 EXPECT_EQ(counterOnDisk(dir.path()), 3);
+            }
+        }
+    }
+}
+
+// The same for the other kept files (ghosts, fall ledger): each step of a replace fails once or from
+// then on; the file on disk is the old one or the new one, never part of one, no temporary file stays,
+// the failure is said once however often the caller retries, and a retry succeeds once it clears.
+TEST(KeptFileFaults, everyStepOfAReplaceCanFailWithoutLosingTheFile)
+{
+    for (int error : {ENOSPC, EIO, EROFS}) {
+        for (bool persistent : {false, true}) {
+            bool reachedEnd = false;
+            for (int step = 1; !reachedEnd; ++step) {
+                SCOPED_TRACE(std::string(std::strerror(error)) + (persistent ? " from step " : " at step ") +
+                             std::to_string(step));
+                ASSERT_LT(step, 50);
+                test::TempFolder dir;
+                const fs::path file = dir / "falls.json";
+                ASSERT_TRUE(eng::KeptFile(file, "fall ledger").replace("old"));
+                test::FaultyFiles files;
+                int calls = 0;
+                bool cleared = false;
+                files.fault = [&](Op op, const std::string&) {
+                    if (op == Op::OpenRead || op == Op::Read || op == Op::Fstat)
+                        return 0;
+                    ++calls;
+                    bool hit = calls == step || (persistent && calls > step);
+                    return hit && !cleared ? error : 0;
+                };
+                eng::LogCapture log;
+                eng::KeptFile kept(file, "fall ledger", files);
+                bool saved = kept.replace("new");
+                reachedEnd = calls < step;
+                const std::string onDisk = test::readText(file);
+                EXPECT_TRUE(onDisk == "old" || onDisk == "new") << onDisk;
+                if (saved) {
+                    EXPECT_EQ(onDisk, "new");
+                }
+                if (!persistent) { // a fault that lasts may also stop the clean-up; the next save does it
+                    EXPECT_FALSE(fs::exists(dir / "falls.json.tmp")) << "a temporary file is left behind";
+                }
+                for (int again = 0; again < 10 && !saved; ++again)
+                    saved = kept.replace("new"); // a persistent fault: said once, not every try
+                EXPECT_LE(log.count("cannot save the fall ledger"), 1 + (persistent ? 1 : 0));
+                if (!saved) {
+                    EXPECT_TRUE(log.contains("cannot save the fall ledger")) << "a failed save is silent";
+                }
+                cleared = true;
+                EXPECT_TRUE(kept.replace("new")) << "the save succeeds once the fault clears";
+                EXPECT_EQ(test::readText(file), "new");
+                EXPECT_FALSE(fs::exists(dir / "falls.json.tmp"));
             }
         }
     }

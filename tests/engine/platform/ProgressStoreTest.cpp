@@ -719,6 +719,41 @@ TEST_F(ProgressStoreFiles, unreadableFileIsLeftUntouchedAndReadOnceItCanBe)
     }
 }
 
+// While the main file cannot be read, a readable backup is what the store plays from, in memory: the
+// main file is newer and stays as it is, and once it can be read its values come back with this
+// session's writes on top.
+TEST_F(ProgressStoreFiles, unreadableFileWithAGoodBackupPlaysFromTheBackupInMemory)
+{
+    writeText(backupFile(),
+              R"({"version": 1, "ints": {"Fail": 2, "Saved": 1}, "floats": {"TimerSeconds": 9.5}})");
+    fs::create_directory(mainFile());
+    LogCapture log;
+    ProgressStore store;
+    EXPECT_FALSE(store.open(dir.path()));
+    ASSERT_EQ(log.lines().size(), 1u) << allLines(log);
+    EXPECT_TRUE(log.contains("playing from the backup progress.json.bak in memory")) << allLines(log);
+    EXPECT_FALSE(store.isLoaded());
+    EXPECT_TRUE(store.isPlayingFromBackup());
+    EXPECT_EQ(store.getInt("Saved"), 1) << "the saved game is there to continue";
+    EXPECT_EQ(store.getFloat("TimerSeconds"), 9.5f);
+    const std::string backupBefore = readText(backupFile());
+    store.setInt("Fail", 3);
+    for (int frame = 0; frame < 5; ++frame)
+        EXPECT_FALSE(store.flush());
+    EXPECT_EQ(log.lines().size(), 1u) << "said once: " << allLines(log);
+    EXPECT_TRUE(fs::is_directory(mainFile())) << "left untouched";
+    EXPECT_EQ(readText(backupFile()), backupBefore);
+
+    fs::remove(mainFile());
+    writeText(mainFile(),
+              R"({"version": 1, "ints": {"Saved": 1, "Crystals": 4}, "floats": {"TimerSeconds": 30.0}})");
+    EXPECT_TRUE(store.flush());
+    EXPECT_TRUE(store.isLoaded());
+    EXPECT_EQ(store.getInt("Crystals"), 4) << "the main file's values come back";
+    EXPECT_EQ(store.getFloat("TimerSeconds"), 30.0f) << "over the backup's older ones";
+    EXPECT_EQ(store.getInt("Fail"), 3) << "this session's writes stay on top";
+}
+
 // A disk with room for two copies of the file: the backup is given up so that the save is not.
 TEST_F(ProgressStoreFiles, shortOfSpaceTheBackupGoesBeforeTheSave)
 {

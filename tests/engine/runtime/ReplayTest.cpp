@@ -1,12 +1,15 @@
 // Recorded input plays back as the frames saw it: presses and releases within one frame, the stick,
 // pauses, pointer events and the frame times of a window.
 #include "engine/runtime/Replay.h"
+#include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <unistd.h>
 #include <vector>
 
@@ -36,6 +39,14 @@ public:
     }
     std::vector<eng::PointerEvent> log;
 };
+
+std::string readAll(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 std::unique_ptr<eng::Engine> makeEngine()
 {
@@ -116,6 +127,72 @@ TEST(Replay, PlaysBackWhatEachFrameSaw)
     EXPECT_EQ(ui.log[0].phase, eng::PointerEvent::Phase::Down);
     EXPECT_EQ(ui.log[0].position, (eng::Vec2{120.5f, 33.0f}));
     std::filesystem::remove(file);
+}
+
+// A recording is written as the run goes, under FILE.part: an older recording at FILE stays whole
+// until the run ends, at least every second of play is on disk, and what a crash leaves (cut anywhere,
+// even inside a line) replays up to its last whole frame with one line saying where it ends.
+TEST(Replay, ARecordingCutShortPlaysUpToItsLastWholeFrame)
+{
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("emberleap-replay-cut-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "run.replay").string(), part = file + ".part";
+    {
+        std::ofstream(file) << "an older recording";
+    }
+    const int kFrames = 300; // six seconds at 50 frames a second
+    {
+        auto e = makeEngine();
+        eng::ReplayRecorder rec;
+        std::string error;
+        ASSERT_TRUE(rec.begin(file, eng::ReplayStart{}, *e, nullptr, "", error)) << error;
+        for (int f = 1; f <= kFrames; ++f) {
+            e->input().beginFrame();
+            e->input().setKey(Key::Jump, f % 7 < 3);
+            rec.captureFrame(*e, f, 0.02f);
+            e->frame(0.02f);
+            if (f == 60) {
+                EXPECT_EQ(readAll(file), "an older recording") << "the older recording is kept meanwhile";
+                EXPECT_NE(readAll(part).find(" done\n"), std::string::npos);
+                eng::LogCapture quiet;
+                eng::ReplayPlayer early;
+                EXPECT_TRUE(early.parse(readAll(part), part, error)) << error;
+                EXPECT_GE(early.lastFrame(), 60 - 50) << "more than a second of play is not on disk";
+            }
+        }
+        ASSERT_TRUE(rec.finish(kFrames, error)) << error;
+    }
+    EXPECT_FALSE(std::filesystem::exists(part));
+    const std::string whole = readAll(file);
+    eng::ReplayPlayer full;
+    std::string error;
+    ASSERT_TRUE(full.parse(whole, file, error)) << error;
+    EXPECT_EQ(full.lastFrame(), kFrames);
+    EXPECT_FALSE(full.isCutShort());
+
+    // Cut at every tenth byte of the body: never refused once a frame is whole, never past the cut.
+    const size_t body = whole.find("\nstart\n") + 7;
+    for (size_t cut = body; cut < whole.size() - 8; cut += 10) {
+        const std::string text = whole.substr(0, cut);
+        SCOPED_TRACE("cut at byte " + std::to_string(cut));
+        eng::LogCapture log;
+        eng::ReplayPlayer player;
+        const bool loaded = player.parse(text, part, error);
+        // A "done" line whose line break was cut off is whole all the same.
+        const bool endsDone = text.size() >= 5 && text.compare(text.size() - 5, 5, " done") == 0;
+        const bool anyDone = text.find(" done\n") != std::string::npos || endsDone;
+        ASSERT_EQ(loaded, anyDone) << error;
+        if (!loaded)
+            continue;
+        EXPECT_TRUE(player.isCutShort());
+        EXPECT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains("plays up to frame " + std::to_string(player.lastFrame())));
+        const size_t lastDone = endsDone ? text.size() - 5 : text.rfind(" done\n");
+        const size_t lineStart = text.rfind('\n', lastDone) + 1;
+        EXPECT_EQ(player.lastFrame(), std::stoll(text.substr(lineStart, lastDone - lineStart)));
+    }
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

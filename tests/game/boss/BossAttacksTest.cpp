@@ -2,6 +2,7 @@
 // toward the hero, and the aggressive order of actions (the paw at the fifth, the rest after the
 // tenth).
 #include "BossFixture.h"
+#include "game/player/BetterJumping.h"
 
 #include "game/enemies/Projectiles.h"
 
@@ -102,8 +103,11 @@ TEST(BossAttacks, ThePawSweepsTowardTheHeroAndLevelMeansLeft)
         f.wake();
         eng::Object* paw = f.arena("Paw");
         const eng::Vec3 at = paw->position();
+        // Held in the air above the paw's reach: no gravity, and the jump feel cannot restore it.
         f.hero().setPosition({at.x + c.heroDx, 9, 0});
+        f.hero().getComponent<game::BetterJumping>()->setEnabled(false);
         f.hero().getComponent<eng::Body2D>()->setGravityScale(0);
+        f.hero().getComponent<eng::Body2D>()->setVelocity({0, 0});
         f.w.step(1);
         const int stage = f.cat().stage;
         f.cat().startRoutine(f.cat().PawAttack());

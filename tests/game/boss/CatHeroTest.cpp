@@ -3,7 +3,10 @@
 // and the power-up crystal that ends the run.
 #include "BossFixture.h"
 
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Slider.h"
+#include "game/boss/BossMarkers.h"
 #include "game/enemies/Projectiles.h"
 #include "game/world/LevelManager.h"
 #include "game/world/ProgressKeys.h"
@@ -234,4 +237,19 @@ TEST(CatHero, ABeatenBossFiresNothingFromABurstStartedBeforeItsDeath)
     ASSERT_TRUE(f.cat().isDead());
     f.seconds(3);
     EXPECT_EQ(f.w.scene().findObjectOfType<game::Shooting>(), nullptr) << "no bullet from a beaten boss";
+}
+
+TEST(BossMarkers, TheLairsBossCarriesBigCatHeroScriptAndItsIdleStateNamesCatBossIdle)
+{
+    eng::LogCapture log;
+    boss::Fight f;
+    EXPECT_NE(f.body().getComponent<game::BigCatHeroScript>(), nullptr);
+    const eng::AnimatorController* c = f.catAnim().controller.get();
+    ASSERT_TRUE(c);
+    const int idle = c->stateIndex("Idle");
+    ASSERT_GE(idle, 0);
+    EXPECT_EQ(c->states[size_t(idle)].behaviours, std::vector<std::string>{"CatBossIdle"});
+    EXPECT_NE(f.w.scene().types().find("CatBossIdle"), nullptr);
+    f.seconds(1);
+    EXPECT_EQ(log.count("which is no component type"), 0);
 }

@@ -56,7 +56,7 @@ TEST(BatHeadRotate, ShootsAtOnceThenEverySevenSecondsWhileTheHeroIsInItsZone)
     EXPECT_EQ(shotsIn(e, 30), 1);
 }
 
-TEST(BatSide, KillingTheShootingBatMidShotSilencesTheHeadsAndTheOtherBats)
+TEST(BatSide, KillingTheShootingBatMidShotSilencesTheHeads)
 {
     Enemies e(kCave, {3, 0});
     ASSERT_TRUE(e.stepUntil([&] { return e.countNamed("BatBullet") == 1; }, 5));
@@ -69,12 +69,39 @@ TEST(BatSide, KillingTheShootingBatMidShotSilencesTheHeadsAndTheOtherBats)
     EXPECT_TRUE(e.stepUntil([&] { return e.countNamed("BatBullet") == 0; }, 120))
         << "the bullet in flight still ends its life";
     EXPECT_EQ(shotsIn(e, 800), 0) << "no head shoots once a shooting bat is dead";
+}
 
-    // The flag holds for the program run: the simple bat no longer dies on a touch.
-    e.w.prefs().setInt("Achievement1", 0);
-    touch(e, "/Bat/Bat");
-    EXPECT_TRUE(e.find("/Bat/Bat")->getComponent<eng::CircleCollider>()->enabled());
-    EXPECT_EQ(e.w.prefs().getInt("Achievement1"), 0);
+TEST(BatSide, AShootingBatKillNeverKeepsAnotherBatAliveNorWithholdsTheAchievement)
+{
+    struct Case {
+        const char* name;
+        const char* bat;    // the bat touched after the kill
+        bool reloaded;      // the kill was made before the scene was loaded again
+        int achievementWas; // "Achievement1" before the touch
+    };
+    const std::string cave = placed("bat_side", 0, 3) +
+                             R"({"prefab":"prefabs/bat_side.json","name":"OtherBat",)" +
+                             R"("position":[20,3]},)" + placed("bat", 30, 3);
+    for (const Case& c : {Case{"simple bat, achievement still to earn", "/Bat/Bat", false, 0},
+                          Case{"simple bat after a reload", "/Bat/Bat", true, 0},
+                          Case{"second shooting bat", "/OtherBat/Bat", false, 1},
+                          Case{"shooting bat after a reload", "/OtherBat/Bat", true, 0}}) {
+        SCOPED_TRACE(c.name);
+        Enemies e(cave, {-20, 0});
+        if (c.reloaded) {
+            game::BatSide::Dead = true; // a kill earlier in this program run, before this scene loaded
+        } else {
+            touch(e, "/BatSide/Bat");
+            ASSERT_TRUE(game::BatSide::Dead);
+        }
+        e.w.prefs().setInt("Achievement1", c.achievementWas);
+        eng::Object* bat = e.find(c.bat);
+        ASSERT_TRUE(bat);
+        touch(e, c.bat);
+        EXPECT_FALSE(bat->getComponent<eng::CircleCollider>()->enabled()) << "the bat died";
+        EXPECT_EQ(e.w.prefs().getInt("Achievement1"), 1);
+        EXPECT_TRUE(game::BatSide::Dead) << "the heads stay silent";
+    }
 }
 
 TEST(BatTrigger, DiesOnATouchAndStaysWithItsDeathAnimation)

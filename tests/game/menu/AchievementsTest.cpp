@@ -4,17 +4,23 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/menu/ButtonUnlock.h"
 #include "game/menu/EarnAchievement.h"
 #include "game/menu/HatChoose.h"
+#include "game/menu/HatInfo.h"
 #include "game/menu/ShowAchievement.h"
 #include "game/world/ProgressKeys.h"
 #include "support/TestWorld.h"
+
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <set>
 #include <string>
 
 namespace {
@@ -224,6 +230,124 @@ TEST(HatChooser, PausePanelShowsOnlyTheEarnedHatsInColour)
     EXPECT_EQ(hat->name, "hats/hat6");
     w.find("/Canvas/PausePanel/HatChooser/ClearButton")->getComponent<eng::Button>()->onClick.invoke();
     EXPECT_EQ(w.find("/Player/Picture/Hat")->getComponent<eng::SpriteRenderer>()->sprite.get(), nullptr);
+}
+
+// The chosen hat is the player's setting: it is worn again after a reload of the scene (a death,
+// a reset, a restart), and a new game, which clears only the progress, keeps it.
+TEST(HatChooser, TheChosenHatIsKeptInTheSettingsThroughReloadsAndNewGames)
+{
+    test::TestWorld w;
+    w.prefs().setInt("Achievement6", 1);
+    std::string error;
+    ASSERT_TRUE(w.engine().scenes().loadNow("testroom", error)) << error;
+    w.step(2);
+    auto hat = [&]() -> std::string {
+        const eng::Sprite* s =
+            w.find("/Player/Picture/Hat")->getComponent<eng::SpriteRenderer>()->sprite.get();
+        return s ? s->name : "";
+    };
+    w.find("/Player")->getComponent<game::HatChoose>()->Achiement6();
+    EXPECT_EQ(w.engine().settings().getInt("Hat"), 6);
+    EXPECT_FALSE(w.prefs().hasKey("Hat")) << "not in the progress";
+
+    ASSERT_TRUE(w.engine().scenes().loadNow("testroom", error)) << error;
+    w.step(2);
+    EXPECT_EQ(hat(), "hats/hat6") << "after a reload";
+
+    w.prefs().deleteAll(); // a new game
+    ASSERT_TRUE(w.engine().scenes().loadNow("1", error)) << error;
+    w.step(2);
+    EXPECT_EQ(hat(), "hats/hat6") << "in the world of a new game";
+
+    w.find("/Player")->getComponent<game::HatChoose>()->ClearHat();
+    EXPECT_EQ(w.engine().settings().getInt("Hat"), 0);
+    ASSERT_TRUE(w.engine().scenes().loadNow("testroom", error)) << error;
+    w.step(2);
+    EXPECT_EQ(hat(), "") << "taken off stays off";
+
+    for (int bad : {11, -5}) {
+        w.engine().settings().setInt("Hat", bad); // a hand-edited file
+        ASSERT_TRUE(w.engine().scenes().loadNow("testroom", error)) << error;
+        w.step(2);
+        EXPECT_EQ(hat(), "") << bad << " leaves the scene's hat";
+    }
+}
+
+nlohmann::json achievementTexts()
+{
+    std::ifstream in(EMBERLEAP_SOURCE_DIR "/assets/text/achievements.json");
+    return nlohmann::json::parse(in).at("value");
+}
+
+// Every achievement has a name and a how-to in both languages, all different.
+TEST(AchievementTexts, TenNamesAndHowTosInBothLanguages)
+{
+    const nlohmann::json texts = achievementTexts();
+    ASSERT_EQ(texts.size(), 10u);
+    std::set<std::string> seen;
+    for (const auto& t : texts)
+        for (const char* field : {"RuName", "EngName", "RuHow", "EngHow"}) {
+            const std::string v = t.at(field).get<std::string>();
+            EXPECT_FALSE(v.empty()) << field;
+            EXPECT_TRUE(seen.insert(v).second) << "twice: " << v;
+        }
+}
+
+// The world's pop-up names the achievement in the language of the texts, and a later one replaces
+// the words of an earlier one.
+TEST(AchievementTexts, TheWorldsPopupNamesTheAchievementInEachLanguage)
+{
+    const nlohmann::json texts = achievementTexts();
+    for (const char* lang : {"en", "ru"}) {
+        SCOPED_TRACE(lang);
+        test::TestWorld w;
+        w.engine().platform().setLanguage(lang);
+        std::string error;
+        ASSERT_TRUE(w.engine().scenes().loadNow("1", error)) << error;
+        w.step(2);
+        const bool ru = std::string(lang) == "ru";
+        for (int k : {5, 10}) {
+            ASSERT_TRUE(game::earnAchievement(w.scene(), k));
+            w.step();
+            const auto& t = texts[size_t(k - 1)];
+            EXPECT_EQ(w.find("/Canvas/Achievement/AchBox/Name")->getComponent<eng::Text>()->text,
+                      t.at(ru ? "RuName" : "EngName").get<std::string>());
+            EXPECT_EQ(w.find("/Canvas/Achievement/AchBox/How")->getComponent<eng::Text>()->text,
+                      t.at(ru ? "RuHow" : "EngHow").get<std::string>());
+        }
+    }
+}
+
+// The chooser tells about the hat under the pointer: its achievement's name, marked earned or
+// locked, and how it is earned; locked hats, which take no press, are told about too.
+TEST(AchievementTexts, TheChooserTellsTheAchievementOfTheHatUnderThePointer)
+{
+    const nlohmann::json texts = achievementTexts();
+    test::TestWorld w;
+    w.prefs().setInt("Achievement2", 1);
+    std::string error;
+    ASSERT_TRUE(w.engine().scenes().loadNow("menu", error)) << error;
+    w.step(2);
+    auto* ui = w.scene().system<eng::UiSystem>();
+    ASSERT_NE(ui, nullptr);
+    auto text = [&](const char* child) {
+        return w.find(std::string("/Canvas/HatChooser/") + child)->getComponent<eng::Text>()->text;
+    };
+    for (int k : {2, 7}) {
+        SCOPED_TRACE(k);
+        eng::Rect r;
+        ASSERT_TRUE(ui->screenRectOf(w.find("/Canvas/HatChooser/HatButton" + std::to_string(k)), r));
+        w.input().setPointer(r.center());
+        w.step();
+        const auto& t = texts[size_t(k - 1)];
+        const std::string name = t.at("EngName").get<std::string>();
+        EXPECT_EQ(text("HatName"), name + (k == 2 ? " - earned" : " - locked"));
+        EXPECT_EQ(text("HatHow"), t.at("EngHow").get<std::string>());
+    }
+    w.input().setPointer({0, 0});
+    w.step();
+    EXPECT_EQ(text("HatName"), texts[6].at("EngName").get<std::string>() + " - locked")
+        << "the last hat pointed at stays told";
 }
 
 } // namespace

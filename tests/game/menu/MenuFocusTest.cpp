@@ -59,9 +59,10 @@ TEST(MenuFocus, ArrowsWalkTheInteractableControlsAndWrap)
         {true, false, {K::Down, K::Down, K::Down}, "MusicToggle"},
         {true, false, {K::Up}, "ClearButton"},
         {true, false, {K::Down, K::Down, K::Down, K::Down}, "SettingsButton"},
-        {false, false, {K::Down, K::Down, K::Down, K::Down, K::Down}, "NewGameButton"},
+        {true, false, {K::Down, K::Down, K::Down, K::Down, K::Down}, "QuitButton"},
+        {false, false, {K::Down, K::Down, K::Down, K::Down, K::Down, K::Down}, "NewGameButton"},
         {true, false, {K::Right, K::Left, K::Left}, "ClearButton"},
-        {true, true, {K::Down, K::Down, K::Down, K::Down, K::Down}, "HatButton3"},
+        {true, true, {K::Down, K::Down, K::Down, K::Down, K::Down, K::Down}, "HatButton3"},
     };
     for (const Case& c : cases) {
         Keys k(c.run, c.crown);
@@ -96,6 +97,24 @@ TEST(MenuFocus, EnterPressesTheFocusedControlAndTheQuestionTakesTheFocus)
     k.tap(K::Escape);
     ASSERT_TRUE(k.w.find("/Canvas/ExitPanel")->activeInHierarchy());
     EXPECT_EQ(k.focused(), "QuitButton");
+}
+
+TEST(MenuFocus, TheMenusQuitButtonAsksAsTheBackKeyDoes)
+{
+    using K = eng::Input::Key;
+    Keys k(false);
+    for (int i = 0; i < 4; ++i)
+        k.tap(K::Down);
+    ASSERT_EQ(k.focused(), "QuitButton");
+    k.tap(K::Submit);
+    ASSERT_TRUE(k.w.find("/Canvas/ExitPanel")->activeInHierarchy());
+    eng::Selectable* asked = k.w.find("/MenuManager")->getComponent<game::MenuFocus>()->focused();
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(asked->object().parent()->name(), "Box") << "the question's own Quit takes the focus";
+    k.tap(K::Right);
+    EXPECT_EQ(k.focused(), "CancelButton");
+    k.tap(K::Submit);
+    EXPECT_FALSE(k.w.find("/Canvas/ExitPanel")->activeInHierarchy());
 }
 
 TEST(MenuFocus, TheLoadingScreenTakesTheFocusAway)

@@ -82,8 +82,8 @@ TEST(MenuManager, StatisticsLinesRoundTheSecondsAndShowDashesForNothing)
         const char* line;
     };
     const Case times[] = {
-        {0, 0, "L: --:--"}, {100, 5, "L: 100:05"},  {1, 59.6f, "L: 01:60"},
-        {0, 7, "L: 00:07"}, {0, 59.4f, "L: 00:59"},
+        {0, 0, "L: --:--"}, {100, 5, "L: 100:05"}, {1, 59.6f, "L: 2:00"}, {3, 59.5f, "L: 4:00"},
+        {0, 7, "L: 0:07"},  {0, 59.4f, "L: 0:59"}, {0, 4.5f, "L: 0:04"},
     };
     for (const Case& c : times)
         EXPECT_EQ(game::MenuManager::timeLine("L: ", c.minutes, c.seconds), c.line)
@@ -112,7 +112,7 @@ TEST(MenuManager, SceneStartShowsTheStoreInTheDeviceLanguage)
              game::set(s, DisConBut, 1);
              game::set(s, game::keys::OffSound, 1);
          },
-         "Рекорд: 100:05", "Время: 01:60", "Падения: 3", true, true, false},
+         "Рекорд: 100:05", "Время: 2:00", "Падения: 3", true, true, false},
         {"de", [](eng::ProgressStore& s) { game::set(s, game::keys::OffMusic, 1); }, "Best time: --:--",
          "Time: --:--", "Falls: --", false, false, true},
     };

@@ -7,6 +7,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/menu/CameraResolutin.h"
 #include "game/menu/FindForceCamera.h"
+#include "game/menu/ResolutionManager.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -186,8 +187,27 @@ TEST(FindForceCamera, ThePausePanelsClockMatchesTheHudsInEitherLayout)
         FindForceCamera::FullScreen = fullScreen;
         w.step(260); // 5.2 s
         const std::string hud = w.find("/Canvas/Clock")->getComponent<eng::Text>()->text;
-        EXPECT_EQ(hud, "00:05");
+        EXPECT_EQ(hud, "0:05");
         EXPECT_EQ(w.find("/Canvas/ClockPause")->getComponent<eng::Text>()->text, hud);
+    }
+}
+
+// The menu and the world note the screen's size as they start, and ask the platform for nothing: the
+// window keeps the size the player's settings gave it.
+TEST(ResolutionManager, TheMenuAndTheWorldNoteTheScreenSizeAndLeaveIt)
+{
+    for (const char* scene : {"menu", "world"}) {
+        SCOPED_TRACE(scene);
+        test::TestWorld w;
+        w.engine().platform().setScreenSize(1000, 700);
+        std::string error;
+        ASSERT_TRUE(w.engine().scenes().loadNow(scene, error)) << error;
+        ASSERT_NE(w.find("/ResolutionManager"), nullptr);
+        w.step(2);
+        EXPECT_EQ(game::ResolutionManager::ScreenWidth, 1000);
+        EXPECT_EQ(game::ResolutionManager::ScreenHeight, 700);
+        EXPECT_EQ(w.engine().platform().screenWidth(), 1000);
+        EXPECT_EQ(w.engine().platform().screenHeight(), 700);
     }
 }
 

@@ -72,12 +72,12 @@ struct Arena : HeroFixture {
         move->LevelManager = level;
         move->ShowADS = ads;
     }
-    // A trigger tagged `tag` appears over the hero for one frame.
-    void hit(const std::string& tag)
+    // A trigger tagged `tag` appears over the hero for one frame, `dx` to the side of its centre.
+    void hit(const std::string& tag, float dx = 0)
     {
         eng::Object* o = w.scene().createObject("Shot", nullptr, true);
         o->setTag(tag);
-        o->setPosition(w.find("/Player")->position() + eng::Vec3(0, 0.6f, 0));
+        o->setPosition(w.find("/Player")->position() + eng::Vec3(dx, 0.6f, 0));
         eng::Object& holder = *o;
         auto* box = static_cast<eng::Component*>(
             holder.addComponent(w.scene().types().find("BoxCollider")->create()));

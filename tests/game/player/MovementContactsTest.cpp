@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using test::Arena;
@@ -24,6 +26,26 @@ TEST(Contacts, TenBossBulletsFarApartKillOnce)
     EXPECT_EQ(a.w.scene().time().timeScale(), 1) << "a boss-bullet death does not stop time";
     a.hit("BossBullet");
     EXPECT_EQ(a.level->deaths, 1) << "a death while dead is ignored";
+}
+
+TEST(Contacts, ADeadHeroTakesNoFurtherLossKnockBackOrHit)
+{
+    // Every tag that hurts, throws or bounces the living hero, long after the immunity ran out.
+    for (const char* tag : {"BossBullet", "Shield", "Laser", "Bullet", "SniperBullet", "OrCat", "Enemy"}) {
+        SCOPED_TRACE(tag);
+        Arena a;
+        a.move->PlayerHP = 1;
+        a.hit("BossBullet");
+        ASSERT_TRUE(a.move->isDead());
+        a.w.step(200); // 4 s: the hit protection is over, the hit reaction long cleared
+        ASSERT_FALSE(a.move->isHitted);
+        a.hit(tag);
+        EXPECT_EQ(a.move->PlayerHP, 0) << "no loss below 0";
+        EXPECT_FALSE(a.move->isHitted) << "no hit reaction (its sound neither)";
+        EXPECT_FALSE(a.move->Attack) << "no stomp";
+        EXPECT_LT(std::abs(a.velocity().y), 1.0f) << "no knock-back or throw";
+        EXPECT_EQ(a.level->deaths, 1);
+    }
 }
 
 TEST(Contacts, TwoBossBulletsWithinTheImmunityCostOnePointAndBothKnockBack)
@@ -48,6 +70,28 @@ TEST(Contacts, OrdinaryBulletsKnockBackWithoutCost)
     Arena air("", {0, 6});
     air.hit("Bullet");
     EXPECT_NEAR(air.velocity().x, 40 * 8 * 0.02f, 0.01) << "in the air the push blends by 8 × the step";
+}
+
+TEST(Contacts, KnockBacksPushAwayFromWhatHit)
+{
+    struct Case {
+        const char* tag;
+        float heroY; // lasers hurt only on the ground
+        float push;
+    };
+    for (const Case& c :
+         {Case{"Bullet", 6, 40}, Case{"BossBullet", 6, 40}, Case{"Shield", 6, 40}, Case{"Laser", 0, 50}}) {
+        for (float side : {-1.0f, 1.0f}) {
+            SCOPED_TRACE(std::string(c.tag) + (side < 0 ? " from the left" : " from the right"));
+            Arena a("", {0, c.heroY});
+            a.hit(c.tag, 0.4f * side);
+            EXPECT_TRUE(a.move->isHitted);
+            EXPECT_LT(a.velocity().x * side, -1) << "pushed away from the hit, not into it";
+            if (c.heroY > 0) {
+                EXPECT_NEAR(a.velocity().x, -side * c.push * 8 * 0.02f, 0.01);
+            }
+        }
+    }
 }
 
 TEST(Contacts, LaserHurtsOnlyOnTheGroundAndItsDeathStopsTime)

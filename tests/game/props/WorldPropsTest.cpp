@@ -7,9 +7,11 @@
 #include "engine/core/Time.h"
 #include "game/audio/SoundCatalogue.h"
 #include "game/player/HeroFixture.h"
+#include "game/props/DelayedBreak.h"
 #include "game/props/SwingAndShake.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -140,6 +142,26 @@ TEST(Chandelier, APauseHoldsTheSwingAndTheRearming)
     EXPECT_FALSE(h.trigger()->OffAnim);
 }
 
+// A hero that lands on the lamp while it still swings from an earlier ride is not taken up by the
+// trigger, which ignores it until it re-arms; the lamp's platform carries it all the same.
+TEST(Chandelier, ALandingDuringTheSwingRidesTheLampToo)
+{
+    Hall h;
+    h.wait(0.2f);
+    h.hero()->setPosition(eng::Vec3(6, 0.02f, 0)); // off it, the swing goes on
+    h.wait(0.3f);
+    ASSERT_EQ(h.hero()->parent(), nullptr);
+    ASSERT_TRUE(h.trigger()->OffAnim);
+    const eng::Vec3 top = h.lamp()->position();
+    h.hero()->setPosition(top + eng::Vec3(0, 0.3f, 0));
+    h.wait(0.2f);
+    EXPECT_TRUE(h.trigger()->OffAnim) << "the trigger still ignores it";
+    ASSERT_EQ(h.hero()->parent(), h.lamp()) << "the platform carries it";
+    const float offset = h.hero()->position().x - h.lamp()->position().x;
+    h.wait(0.5f);
+    EXPECT_NEAR(h.hero()->position().x - h.lamp()->position().x, offset, 0.05f) << "it moves with the lamp";
+}
+
 TEST(Chandelier, ARoomStreamedOutWhileItRearmsStillRearmsOnItsReturn)
 {
     Hall h;
@@ -176,6 +198,24 @@ TEST(Foliage, PartsWhileTheHeroIsInItWithARustle)
     EXPECT_TRUE(leaves->isInState("Hang"));
 }
 
+TEST(Grass, ShiversOnceEachTimeTheHeroRunsInAndSettles)
+{
+    Room r(placed("Grass", "grass", 6, 0), {0, 0});
+    eng::Animator* tuft = r.w.find("/Grass")->getComponent<eng::Animator>();
+    r.wait(0.2f);
+    EXPECT_TRUE(tuft->isInState("Still"));
+    r.hero()->setPosition(eng::Vec3(6, 0.02f, 0));
+    r.wait(0.1f);
+    EXPECT_TRUE(tuft->isInState("Shake"));
+    r.wait(1.0f);
+    EXPECT_TRUE(tuft->isInState("Still")) << "standing in it, it settles";
+    r.hero()->setPosition(eng::Vec3(0, 0.02f, 0));
+    r.wait(0.1f);
+    r.hero()->setPosition(eng::Vec3(6, 0.02f, 0));
+    r.wait(0.1f);
+    EXPECT_TRUE(tuft->isInState("Shake")) << "and shivers again at the next pass";
+}
+
 // The pipe hangs from a roof at y = 4.1; the hero is put into it in mid-air and taken out again.
 TEST(Tube, BurstsAtEachEntryUntilItIsGoneOneSecondAfterTheFirst)
 {
@@ -201,3 +241,54 @@ TEST(Tube, BurstsAtEachEntryUntilItIsGoneOneSecondAfterTheFirst)
 }
 
 } // namespace
+
+// A hero that lands on a delayed-break prop and stands still keeps one contact with it, whatever its
+// landing clip does, so the prop breaks its own time after the landing.
+TEST(DelayedBreakProps, AHeroStandingStillKeepsOneContactAndThePropBreaksOnTime)
+{
+    struct Case {
+        const char* prefab;
+        const char* piece; // the object with the collider, the animator and the component
+        float heroDx;      // where the hero drops onto it, from the prefab's origin
+        std::function<bool(eng::Object&)> heroOn;
+    };
+    const Case cases[] = {
+        {"robot_hand", "Hand", -0.3f,
+         [](eng::Object& o) { return o.getComponent<game::BreakRobotHand>()->OnHand; }},
+        {"branch_forest", "Branch", -0.4f,
+         [](eng::Object& o) { return o.getComponent<game::BrokenTreeTrigger>()->OnTree; }},
+        {"branch_ruins", "Branch", -0.4f,
+         [](eng::Object& o) { return o.getComponent<game::BrokenTreeTrigger>()->OnTree; }},
+        {"broken_lever_arm", "Arm", 0,
+         [](eng::Object& o) { return o.getComponent<game::BrokenLevelArm>()->OnArm; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefab);
+        Room r(placed("Prop", c.prefab, 5, 2), {-20, 0});
+        eng::Object* piece = r.w.find(std::string("/Prop/") + c.piece);
+        ASSERT_TRUE(piece);
+        auto* anim = piece->getComponent<eng::Animator>();
+        const eng::Vec3 top = piece->position();
+        r.hero()->setPosition(eng::Vec3(5 + c.heroDx, top.y + 0.8f, 0));
+        r.body->setVelocity({0, 0});
+        int landings = 0;
+        bool was = false;
+        double landedAt = -1, brokeAt = -1;
+        for (int frame = 0; frame < 200 && brokeAt < 0; ++frame) {
+            r.w.step(1);
+            const bool on = c.heroOn(*piece);
+            if (on && !was) {
+                ++landings;
+                if (landedAt < 0)
+                    landedAt = r.w.scene().time().time();
+            }
+            was = on;
+            if (anim->isInState("Break"))
+                brokeAt = r.w.scene().time().time();
+        }
+        EXPECT_EQ(landings, 1) << "the contact began again while the hero stood still";
+        ASSERT_GE(landedAt, 0) << "the hero never landed on it";
+        ASSERT_GE(brokeAt, 0) << "it never broke";
+        EXPECT_NEAR(brokeAt - landedAt, 2.2, 0.03);
+    }
+}

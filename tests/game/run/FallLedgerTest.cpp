@@ -1,7 +1,10 @@
 // The fall ledger: counts from a scripted climb and fall in the test world, the costliest rooms,
 // and its file (round trip, damage kept aside without touching the progress).
 #include "game/run/FallLedger.h"
+#include "engine/core/Log.h"
+#include "engine/platform/KeptFile.h"
 #include "engine/runtime/InputScript.h"
+#include "game/run/GhostTrack.h"
 #include "game/run/RunSummary.h"
 #include "game/world/ProgressKeys.h"
 #include "support/TestWorld.h"
@@ -14,6 +17,14 @@
 #include <unistd.h>
 
 namespace {
+
+std::string readAll(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 std::filesystem::path freshFolder(const char* name)
 {
@@ -58,7 +69,7 @@ TEST(FallLedger, CountsTheFallOfAScriptedClimbForTheRoomItBeganIn)
     EXPECT_EQ(game::get(w.prefs(), game::keys::Fail), 1);
     // The file beside the progress says the same.
     game::FallCounts read;
-    ASSERT_TRUE(game::readFallLedger(folder, read, error, false)) << error;
+    ASSERT_TRUE(game::readFallLedger(folder, read, error)) << error;
     EXPECT_EQ(read.rooms[3].hard, 1);
     EXPECT_EQ(read.rooms[3].drops, 1);
 }
@@ -88,16 +99,16 @@ TEST(FallLedger, NamesTheThreeCostliestRoomsMostFirst)
     EXPECT_EQ(summary->fallsLine(game::FallCounts()), "No falls");
 }
 
-TEST(FallLedger, AFileReadsBackAndADamagedOneIsKeptAside)
+TEST(FallLedger, AFileReadsBackAndADamagedOneIsSaid)
 {
     const auto folder = freshFolder("file");
     game::FallCounts c;
     c.rooms[12].hard = 3;
     c.rooms[12].drops = 1;
     std::string error;
-    ASSERT_TRUE(game::writeFallLedger(folder, c, error)) << error;
+    ASSERT_TRUE(eng::KeptFile(folder / "falls.json", "fall ledger").replace(c.toJson()));
     game::FallCounts back;
-    ASSERT_TRUE(game::readFallLedger(folder, back, error, true)) << error;
+    ASSERT_TRUE(game::readFallLedger(folder, back, error)) << error;
     EXPECT_EQ(back.rooms[12].hard, 3);
     EXPECT_EQ(back.rooms[12].drops, 1);
 
@@ -107,12 +118,78 @@ TEST(FallLedger, AFileReadsBackAndADamagedOneIsKeptAside)
                              R"({"version": 1, "rooms": [{"room": 3, "hard": 1.5, "drops": 0}]})"}) {
         std::ofstream(folder / "falls.json", std::ios::trunc) << text;
         error.clear();
-        EXPECT_FALSE(game::readFallLedger(folder, back, error, true)) << text;
+        EXPECT_FALSE(game::readFallLedger(folder, back, error)) << text;
         EXPECT_TRUE(back.empty()) << text;
         EXPECT_NE(error.find("damaged fall ledger"), std::string::npos) << error;
-        EXPECT_TRUE(std::filesystem::exists(folder / "falls.json.damaged")) << text;
-        EXPECT_FALSE(std::filesystem::exists(folder / "falls.json")) << text;
+        EXPECT_TRUE(std::filesystem::exists(folder / "falls.json")) << "a look only: " << text;
     }
+}
+
+// The files derived from the progress (the fall ledger, the ghost of the climb) while the progress
+// cannot be read: the store may look like a new run, and neither file is cleared or rewritten; the
+// readable backup is what the run continues from.
+TEST(FallLedger, NothingBesideAnUnreadableProgressIsClearedOrRewritten)
+{
+    const auto folder = freshFolder("unreadable-progress");
+    std::filesystem::create_directory(folder / "progress.json");
+    std::ofstream(folder / "progress.json.bak")
+        << R"({"version": 1, "ints": {"Fail": 3}, "floats": {"TimerSeconds": 12.0}})";
+    const std::string ledger = R"({"version": 1, "rooms": [{"room": 1, "hard": 3, "drops": 2}]})";
+    std::ofstream(folder / "falls.json") << ledger;
+    game::GhostTrack track;
+    uint16_t sprite = 0;
+    track.spriteIndex("sprites/hero.sprite", sprite);
+    for (int i = 0; i < 120; ++i)
+        track.record(float(i) * 0.1f, eng::Vec2(float(i) * 0.1f, 1.0f), sprite, false);
+    const std::string ghost = game::encodeGhostTrack(track);
+    std::ofstream(folder / "ghost-run.bin", std::ios::binary) << ghost;
+    {
+        test::TestWorld w;
+        eng::LogCapture log;
+        w.prefs().open(folder);
+        EXPECT_TRUE(w.prefs().isPlayingFromBackup());
+        std::string error;
+        ASSERT_TRUE(w.engine().scenes().loadNow("testworld", error)) << error;
+        w.step(100);
+        w.engine().appPause(true);
+        w.engine().appPause(false);
+        const auto* ledgerNow = w.scene().findObjectOfType<game::FallLedger>();
+        ASSERT_TRUE(ledgerNow);
+        EXPECT_EQ(ledgerNow->counts().rooms[1].hard, 3) << "the ledger of the run goes on in memory";
+        EXPECT_TRUE(log.contains("playing from the backup"));
+    }
+    EXPECT_EQ(readAll(folder / "falls.json"), ledger);
+    EXPECT_EQ(readAll(folder / "ghost-run.bin"), ghost);
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "progress.json"));
+}
+
+// A ledger or ghost that cannot be read is not damaged: left as it is, nothing set aside or written
+// over it, and the counts of the session wait in memory.
+TEST(FallLedger, AnUnreadableSideFileIsLeftAloneNotCalledDamaged)
+{
+    const auto folder = freshFolder("unreadable-side");
+    std::ofstream(folder / "progress.json")
+        << R"({"version": 1, "ints": {"Fail": 3}, "floats": {"TimerSeconds": 12.0}})";
+    std::filesystem::create_directory(folder / "falls.json");
+    std::filesystem::create_directory(folder / "ghost-run.bin");
+    {
+        test::TestWorld w;
+        eng::LogCapture log;
+        w.prefs().open(folder);
+        std::string error;
+        ASSERT_TRUE(w.engine().scenes().loadNow("testworld", error)) << error;
+        w.step(60);
+        w.engine().appPause(true);
+        w.engine().appPause(false);
+        w.engine().appPause(true);
+        EXPECT_EQ(log.count("cannot read the fall ledger"), 1);
+        EXPECT_EQ(log.count("cannot read the ghost of the climb"), 1);
+        EXPECT_FALSE(log.contains("damaged"));
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "falls.json"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "ghost-run.bin"));
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -137,6 +138,36 @@ TEST(GhostFile, DamageIsRefusedWithOneLine)
         EXPECT_TRUE(t.poses.empty()) << c.what;
         EXPECT_NE(error.find("damaged.bin"), std::string::npos) << c.what << ": " << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << c.what;
+    }
+}
+
+// A track begun while the run's file could not be read takes the file's poses before its own once the
+// file reads again: the earlier climb, a gap held at its last pose, then this session's, with the
+// sprite names merged.
+TEST(GhostTrack, AnEarlierPartGoesBeforeThePosesRecordedSince)
+{
+    game::GhostTrack earlier;
+    uint16_t walk = 0, jump = 0;
+    earlier.spriteIndex("sprites/walk.sprite", walk);
+    for (int i = 0; i < 10; ++i)
+        earlier.record(float(i) * 0.1f, eng::Vec2(float(i), 0.0f), walk, false);
+    game::GhostTrack now;
+    now.spriteIndex("sprites/jump.sprite", jump);
+    for (int i = 15; i < 20; ++i)
+        now.record(float(i) * 0.1f, eng::Vec2(float(i), 5.0f), jump, true);
+    ASSERT_EQ(now.poses.size(), 20u) << "the poses before the first are filled with it";
+    now.putBefore(earlier, 15);
+    ASSERT_EQ(now.poses.size(), 20u);
+    ASSERT_EQ(now.sprites.size(), 2u);
+    for (size_t i = 0; i < 20; ++i) {
+        eng::Vec2 at;
+        uint16_t sprite = 0;
+        bool mirrored = false;
+        ASSERT_TRUE(now.sample(float(i) * 0.1f, at, sprite, mirrored)) << i;
+        const bool mine = i >= 15;
+        EXPECT_EQ(now.sprites[sprite], mine ? "sprites/jump.sprite" : "sprites/walk.sprite") << i;
+        EXPECT_EQ(mirrored, mine) << i;
+        EXPECT_FLOAT_EQ(at.x, mine ? float(i) : float(std::min<size_t>(i, 9))) << i;
     }
 }
 

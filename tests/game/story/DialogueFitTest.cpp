@@ -56,12 +56,13 @@ TEST(DialogueFit, EveryLineFitsItsBoxOnSmallAndWideScreens)
                 lines += 2;
             }
         }
-        for (const auto& d : readValue("villager.json"))
-            for (const char* language : {"sentencesEng", "sentencesRus"})
-                for (const auto& sentence : d.at(language)) {
-                    expectFits(s, s.speech, sentence);
-                    ++lines;
-                }
+        for (const char* file : {"villager.json", "mage_hint.json", "ice_hint.json", "cage_hint.json"})
+            for (const auto& d : readValue(file))
+                for (const char* language : {"sentencesEng", "sentencesRus"})
+                    for (const auto& sentence : d.at(language)) {
+                        expectFits(s, s.speech, sentence);
+                        ++lines;
+                    }
         EXPECT_GT(lines, 40) << "the dialogue files were read";
     }
 }

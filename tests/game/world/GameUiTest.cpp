@@ -4,6 +4,7 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
+#include "game/world/LevelManager.h"
 #include "game/world/ProgressKeys.h"
 #include "game/world/TimeManager.h"
 #include "game/world/TimerCountdown.h"
@@ -124,6 +125,42 @@ TEST_P(GameUi, TheExitPanelPausesWhileOpenAndTheBackKeyClosesIt)
     EXPECT_FALSE(shown("/Canvas/ExitPanel"));
     EXPECT_TRUE(shown("/Canvas/PausePanel"));
     EXPECT_EQ(timeScale(), 0);
+}
+
+TEST_P(GameUi, OnceTheRunEndsNoPauseOrBackKeyHoldsItUpBehindTheEndScreens)
+{
+    auto* level = w.find("/LevelManager")->getComponent<game::LevelManager>();
+    auto tap = [&](eng::Input::Key k) {
+        w.key(k, true);
+        w.step(1);
+        w.key(k, false);
+        w.step(1);
+    };
+    level->Dead();
+    // In the wait before the fade, while it darkens, and on the death screen.
+    for (int frames : {10, 60, 80}) {
+        w.step(frames);
+        w.engine().appPause(true);
+        w.engine().appPause(false);
+        tap(eng::Input::Key::Escape);
+        tap(eng::Input::Key::Pause);
+        EXPECT_FALSE(w.find("/Canvas/PauseButton")->getComponent<eng::Button>()->acceptsPointer())
+            << "a tap on the button under the fade does nothing";
+        EXPECT_FALSE(shown("/Canvas/PausePanel"));
+        EXPECT_FALSE(shown("/Canvas/ExitPanel"));
+        EXPECT_EQ(timeScale(), 1);
+    }
+    EXPECT_TRUE(shown("/Canvas/DeadStats")) << "the sequence ran on to the death screen";
+}
+
+TEST_P(GameUi, AResetFromThePausePanelRunsOnThroughAnAppPause)
+{
+    click("/Canvas/PauseButton");
+    click("/Canvas/PausePanel/RunPanel/ResetClockButton");
+    EXPECT_EQ(timeScale(), 1);
+    w.engine().appPause(true);
+    EXPECT_FALSE(shown("/Canvas/PausePanel")) << "the reload is on its way: no pause under the fade";
+    EXPECT_EQ(timeScale(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, GameUi, ::testing::Values("testroom", "testworld"));

@@ -125,14 +125,17 @@ TEST_P(Records, KeepTheBestTimeOnlyWhenBeaten)
 INSTANTIATE_TEST_SUITE_P(
     Table, Records,
     ::testing::Values(
-        RecordCase{"FirstRunEver", 0, 0, 12, 7.2f, "Time: 12:7", 12, 7, "Best Time: 12:07"},
-        RecordCase{"FewerMinutes", 10, 30, 9, 59.5f, "Time: 9:60", 9, 60, "Best Time: 09:60"},
-        RecordCase{"SameMinuteFewerSeconds", 3, 20, 3, 19, "Time: 3:19", 3, 19, "Best Time: 03:19"},
-        RecordCase{"Tie", 3, 20, 3, 20.4f, "Time: 3:20", 3, 20, "Best Time: 03:20"},
-        RecordCase{"SlowerSeconds", 3, 20, 3, 21, "Time: 3:21", 3, 20, "Best Time: 03:20"},
-        RecordCase{"HalfRoundsToEven", 3, 20, 4, 4.5f, "Time: 4:4", 3, 20, "Best Time: 03:20"},
-        RecordCase{"ZeroRunReadsAsNoRecord", 0, 0, 0, 0.4f, "Time: 0:0", 0, 0, "Best Time: 00:00"},
-        RecordCase{"HundredMinutes", 0, 0, 100, 1, "Time: 100:1", 100, 1, "Best Time: 100:01"}),
+        RecordCase{"FirstRunEver", 0, 0, 12, 7.2f, "Time: 12:07", 12, 7, "Best Time: 12:07"},
+        RecordCase{"FewerMinutes", 10, 30, 9, 58, "Time: 9:58", 9, 58, "Best Time: 9:58"},
+        RecordCase{"SixtySecondsCarry", 10, 30, 3, 59.5f, "Time: 4:00", 4, 0, "Best Time: 4:00"},
+        RecordCase{"OneDigitSeconds", 10, 30, 4, 8, "Time: 4:08", 4, 8, "Best Time: 4:08"},
+        RecordCase{"AnOldStoredSixtyReadsCarried", 3, 60, 5, 0, "Time: 5:00", 3, 60, "Best Time: 4:00"},
+        RecordCase{"SameMinuteFewerSeconds", 3, 20, 3, 19, "Time: 3:19", 3, 19, "Best Time: 3:19"},
+        RecordCase{"Tie", 3, 20, 3, 20.4f, "Time: 3:20", 3, 20, "Best Time: 3:20"},
+        RecordCase{"SlowerSeconds", 3, 20, 3, 21, "Time: 3:21", 3, 20, "Best Time: 3:20"},
+        RecordCase{"HalfRoundsToEven", 3, 20, 4, 4.5f, "Time: 4:04", 3, 20, "Best Time: 3:20"},
+        RecordCase{"ZeroRunReadsAsNoRecord", 0, 0, 0, 0.4f, "Time: 0:00", 0, 0, "Best Time: 0:00"},
+        RecordCase{"HundredMinutes", 0, 0, 100, 1, "Time: 100:01", 100, 1, "Best Time: 100:01"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Screens, FinalStatisticsTypeTheirLinesTwoAndThreeSecondsApartInTheLanguageOfTheTexts)
@@ -142,11 +145,11 @@ TEST_F(Screens, FinalStatisticsTypeTheirLinesTwoAndThreeSecondsApartInTheLanguag
     game::TimerCountdown::seconds = 5;
     game::set(w.prefs(), game::keys::Fail, 2);
     w.find("/Final")->setActive(true);
-    // Line 1, "Time: 1:5", is 9 characters of 0.06 s (and a frame) each, done by about 0.72 s; line 2
+    // Line 1, "Time: 1:05", is 10 characters of 0.06 s (and a frame) each, done by about 0.8 s; line 2
     // begins 2 s later, line 3 3 s after that.
-    seconds(0.8);
-    EXPECT_EQ(text("/Time"), "Time: 1:5");
-    seconds(1.7); // 2.5 s
+    seconds(0.9);
+    EXPECT_EQ(text("/Time"), "Time: 1:05");
+    seconds(1.6); // 2.5 s
     EXPECT_EQ(text("/Fails"), "");
     seconds(0.4); // 2.9 s
     EXPECT_NE(text("/Fails"), "");
@@ -156,7 +159,7 @@ TEST_F(Screens, FinalStatisticsTypeTheirLinesTwoAndThreeSecondsApartInTheLanguag
     seconds(0.5); // 6.0 s
     EXPECT_NE(text("/Congrats"), "");
     seconds(10);
-    EXPECT_EQ(text("/Time"), "Time: 1:5") << "nothing typed twice";
+    EXPECT_EQ(text("/Time"), "Time: 1:05") << "nothing typed twice";
     EXPECT_EQ(text("/Fails"), "Fails: 2");
     EXPECT_EQ(text("/Congrats"), "Вершина!");
 }

@@ -41,7 +41,7 @@ struct RunClock {
     float stored(game::FloatKey k) { return game::get(w.prefs(), k); }
 };
 
-TEST(TimerCountdown, ResumesFromTheStoreAndShowsSixtyOnceBeforeTheRollover)
+TEST(TimerCountdown, ResumesFromTheStoreAndCarriesSixtyIntoTheMinutes)
 {
     RunClock r([](eng::ProgressStore& s) {
         game::set(s, keys::TimerSeconds, 59.5f);
@@ -52,21 +52,18 @@ TEST(TimerCountdown, ResumesFromTheStoreAndShowsSixtyOnceBeforeTheRollover)
         r.w.step(1, 0.25f);
         frames.push_back(r.shown());
     }
-    EXPECT_EQ(frames, (std::vector<std::string>{"00:59", "00:60", "01:00"}));
+    EXPECT_EQ(frames, (std::vector<std::string>{"0:59", "1:00", "1:00"}));
     EXPECT_FLOAT_EQ(TimerCountdown::minutes, 1);
     EXPECT_FLOAT_EQ(TimerCountdown::seconds, 0.25f);
 }
 
-TEST(TimerCountdown, MinutesTakeAtLeastTwoDigitsSecondsAreCut)
+TEST(TimerCountdown, MinutesThenTwoDigitsOfSecondsCut)
 {
     struct Case {
         float minutes, seconds;
         const char* shown;
-    } cases[] = {{0, 0, "00:00"},
-                 {7, 5.99f, "07:05"},
-                 {99, 59.9f, "99:59"},
-                 {100, 3, "100:03"},
-                 {123, 45.5f, "123:45"}};
+    } cases[] = {{0, 0, "0:00"},       {7, 5.99f, "7:05"}, {3, 59.99f, "3:59"},
+                 {99, 59.9f, "99:59"}, {100, 3, "100:03"}, {123, 45.5f, "123:45"}};
     for (const Case& c : cases) {
         RunClock r([&](eng::ProgressStore& s) {
             game::set(s, keys::TimerSeconds, c.seconds);

@@ -134,4 +134,32 @@ TEST(WorldMap, MarkersHoldThePlacesOfTheLaterContent)
     EXPECT_FLOAT_EQ(world.w.scene().findByName("BossBlockEnd")->position().x, 0.0f);
 }
 
+// Only the rooms around the hero run, from the first frame on, also while the hero is in room 0
+// (where the room check switches nothing off): a cloud far away stands still.
+TEST(WorldMap, OnlyTheHerosRoomAndItsNeighboursRunFromTheFirstFrame)
+{
+    for (const char* where : {"start", "room 20"}) {
+        SCOPED_TRACE(where);
+        World world;
+        const bool high = std::string(where) == "room 20";
+        if (high)
+            world.w.find("/Player")->setPosition(world.room(20, "Platforms")->position() +
+                                                 eng::Vec3(0, -5, 0));
+        world.w.step(3);
+        const int hero = high ? 20 : 0;
+        for (int n = 0; n < kRooms; ++n) {
+            SCOPED_TRACE(n);
+            const bool near = n >= hero - 1 && n <= hero + 1;
+            EXPECT_EQ(world.room(n, "Platforms")->activeSelf(), near);
+        }
+    }
+    World world;
+    eng::Object* cloud = world.w.find("/World/Room9/Platforms/Clouds_Village/Puff1");
+    ASSERT_NE(cloud, nullptr);
+    world.w.step(1);
+    const eng::Vec3 at = cloud->position();
+    world.w.step(100);
+    EXPECT_EQ(cloud->position(), at) << "a cloud of room 9 waits while the hero is in room 0";
+}
+
 } // namespace
