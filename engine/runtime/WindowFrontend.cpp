@@ -62,7 +62,7 @@ public:
                 // The system is short of memory (a phone with many apps): the loaded assets that
                 // nothing holds any more go; those in use stay with their holders and are read
                 // again when next asked for.
-                engine.assets().clearCache();
+                engine.assets().dropCache();
                 break;
             case SDL_WINDOWEVENT:
                 windowEvent(engine, e.window);
