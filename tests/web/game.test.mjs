@@ -8,7 +8,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
@@ -151,7 +151,7 @@ test('a touch starts a new game; a held jump charges and its release moves the h
   const charged = lastFrame(page)['/Player:Movement.jumpForce'];
   assert.ok(charged >= charging['/Player:Movement.jumpForce'], `the charge fell while held (${charged})`);
   await page.touchscreen.touchEnd();
-  const up = await waitFrame(page, (f) => f.frame > charging.frame && f['/Player.position'][1] > standY + 0.5,
+  const up = await waitFrame(page, (f) => f.frame > charging.frame && f['/Player.position']?.[1] > standY + 0.5,
                              'the hero in the air');
   assert.ok(up['/Player.position'][1] > standY);
   await waitFrame(page, (f) => f.frame > up.frame + 120, 'the hero landed');
@@ -179,8 +179,9 @@ test('a touch starts a new game; a held jump charges and its release moves the h
   await context.close();
 });
 
-// Runs the desktop game with `args`; its stdout.
+// Runs the desktop game with `args` on an empty data folder; its stdout.
 function runDesktop(args, dataDir) {
+  rmSync(dataDir, { recursive: true, force: true });
   mkdirSync(dataDir, { recursive: true });
   return execFileSync(desktop, ['--data-dir', dataDir, ...args], {
     encoding: 'utf8',
