@@ -15,6 +15,9 @@
 #include "engine/runtime/Trace.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include "app/web/BrowserLoop.h"
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -215,12 +218,17 @@ int main(int argc, char** argv)
     RealClock clock;
     int status = 0;
     long long ran = 0; // the last frame that ran
-    for (long long frame = 1; opts->frames < 0 || frame <= opts->frames; ++frame) {
+    long long frame = 1;
+    // One frame of the loop; false when the run ends. The desktop calls it in a loop, the browser once
+    // for each of its frames.
+    auto runFrame = [&]() -> bool {
+        if (opts->frames >= 0 && frame > opts->frames)
+            return false;
         if (replaying && frame > replay.lastFrame())
-            break;
+            return false;
         engine.input().beginFrame();
         if (frontend && !frontend->pollEvents(engine))
-            break;
+            return false;
         float dt = 0;
         bool drawNow = true;
         if (replaying) {
@@ -244,38 +252,50 @@ int main(int argc, char** argv)
             if (!shooter->screenshot(engine, opts->screenshot, error)) {
                 std::fprintf(stderr, "emberleap: --screenshot: %s\n", error.c_str());
                 status = kExitBadAsset;
-                break;
+                return false;
             }
         }
         trace.writeFrame(engine.scene());
-        if (script.quitRequested() || engine.platform().quitRequested())
-            break;
-    }
-    if (frontend) {
-        // A window's size is kept only when it is one (not full screen).
-        const bool full = engine.platform().fullscreen();
-        settings.setInt(kFullscreen, full ? 1 : 0);
-        if (!full) {
-            settings.setInt(kWidth, engine.platform().screenWidth());
-            settings.setInt(kHeight, engine.platform().screenHeight());
+        ++frame;
+        return !script.quitRequested() && !engine.platform().quitRequested();
+    };
+    // After the last frame: the window's size kept, the recording closed, the progress stored.
+    auto finish = [&]() -> int {
+        if (frontend) {
+            // A window's size is kept only when it is one (not full screen).
+            const bool full = engine.platform().fullscreen();
+            settings.setInt(kFullscreen, full ? 1 : 0);
+            if (!full) {
+                settings.setInt(kWidth, engine.platform().screenWidth());
+                settings.setInt(kHeight, engine.platform().screenHeight());
+            }
         }
+        if (!recorder.finish(ran, error)) {
+            std::fprintf(stderr, "emberleap: --record %s\n", error.c_str());
+            if (status == 0)
+                status = kExitBadAsset;
+        }
+        if (!engine.shutdown()) {
+            // The store has said why; this is the line that a headless run's caller must not miss.
+            std::fprintf(stderr, "emberleap: the last changes to the progress could not be saved to %s\n",
+                         engine.prefs().folder().c_str());
+            if (opts->headless && status == 0)
+                status = kExitProgressNotSaved;
+        }
+        if (opts->bench) {
+            std::fputs(eng::formatFrameStats(engine.scene().stats()).c_str(), stdout);
+            if (frontend)
+                std::fputs(frontend->benchSummary().c_str(), stdout);
+        }
+        return status;
+    };
+#ifdef __EMSCRIPTEN__
+    // The page's frames drive the loop; main's locals stay alive while it runs.
+    app::runBrowserLoop(runFrame, finish);
+    return 0;
+#else
+    while (runFrame()) {
     }
-    if (!recorder.finish(ran, error)) {
-        std::fprintf(stderr, "emberleap: --record %s\n", error.c_str());
-        if (status == 0)
-            status = kExitBadAsset;
-    }
-    if (!engine.shutdown()) {
-        // The store has said why; this is the line that a headless run's caller must not miss.
-        std::fprintf(stderr, "emberleap: the last changes to the progress could not be saved to %s\n",
-                     engine.prefs().folder().c_str());
-        if (opts->headless && status == 0)
-            status = kExitProgressNotSaved;
-    }
-    if (opts->bench) {
-        std::fputs(eng::formatFrameStats(engine.scene().stats()).c_str(), stdout);
-        if (frontend)
-            std::fputs(frontend->benchSummary().c_str(), stdout);
-    }
-    return status;
+    return finish();
+#endif
 }

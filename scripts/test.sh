@@ -8,6 +8,11 @@ jobs=$(nproc)
 cmake --preset release -DEMBERLEAP_WERROR="${EMBERLEAP_WERROR:-OFF}" >/dev/null
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
+# The browser build, once configured (cmake --preset web, see README), and its test in chromium.
+if [ -f build/web/CMakeCache.txt ]; then
+  cmake --build --preset web -j "$jobs"
+  tests/web/run.sh
+fi
 if [ "${1:-}" = "--sanitize" ]; then
   cmake --preset asan -DEMBERLEAP_WERROR="${EMBERLEAP_WERROR:-OFF}" >/dev/null
   cmake --build --preset asan -j "$jobs"

@@ -94,6 +94,9 @@ public:
     // Takes over the assets a worker copy loaded that this database lacks (main thread, after the
     // worker has finished).
     void adoptCache(const AssetDatabase& worker);
+    // Forgets every cached asset (the system is short of memory): holders keep theirs, the next
+    // request reads the file again.
+    void dropCache() { cache_.clear(); }
 
 private:
     using AnyLoader =

@@ -12,7 +12,7 @@ bool isAsciiLetter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-#ifdef __ANDROID__
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
 std::string fromPreferredLocales()
 {
     std::string code;
@@ -60,7 +60,7 @@ std::string twoLetterLanguageCode(std::string_view locale)
 
 std::string detectDeviceLanguage()
 {
-#ifdef __ANDROID__
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
     std::string code = fromPreferredLocales();
 #else
     std::string code = fromEnvironment();

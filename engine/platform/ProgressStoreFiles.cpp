@@ -5,6 +5,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace eng {
 
 int ProgressStoreFiles::open(const char* path, int flags, mode_t mode)
@@ -37,7 +41,14 @@ int ProgressStoreFiles::close(int fd)
 }
 int ProgressStoreFiles::rename(const char* from, const char* to)
 {
-    return ::rename(from, to);
+    const int r = ::rename(from, to);
+#ifdef __EMSCRIPTEN__
+    // In the browser the folder lives in memory and is kept in IndexedDB by the page
+    // (app/web/platform.js); a save ends with this rename, so each one is copied there.
+    if (r == 0)
+        EM_ASM(if (Module.emberleapSyncSaves) Module.emberleapSyncSaves(););
+#endif
+    return r;
 }
 int ProgressStoreFiles::link(const char* from, const char* to)
 {

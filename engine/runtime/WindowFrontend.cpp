@@ -8,6 +8,10 @@
 #include "engine/runtime/detail/GlSurface.h"
 #include "engine/runtime/detail/WindowIcon.h"
 
+#ifdef __EMSCRIPTEN__
+#include <SDL.h>
+#endif
+
 namespace eng {
 
 namespace {
@@ -21,6 +25,9 @@ public:
     }
     ~WindowFrontend() override
     {
+#ifdef __EMSCRIPTEN__
+        SDL_DelEventWatch(&WindowFrontend::pageWatch, this);
+#endif
         input_.reset(); // controllers close before their subsystem
         if (pads_)
             SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -38,14 +45,24 @@ public:
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
             case SDL_QUIT:
-            case SDL_APP_TERMINATING:
                 quit = true;
+                break;
+            case SDL_APP_TERMINATING:
+#ifndef __EMSCRIPTEN__
+                quit = true; // a page being closed was paused by pageWatch and keeps its loop
+#endif
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
                 setPaused(engine, true);
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
                 setPaused(engine, false);
+                break;
+            case SDL_APP_LOWMEMORY:
+                // The system is short of memory (a phone with many apps): the loaded assets that
+                // nothing holds any more go; those in use stay with their holders and are read
+                // again when next asked for.
+                engine.assets().dropCache();
                 break;
             case SDL_WINDOWEVENT:
                 windowEvent(engine, e.window);
@@ -82,6 +99,10 @@ public:
     float waitFrame(Engine& engine) override
     {
         const Time& time = engine.scene().time();
+#ifdef __EMSCRIPTEN__
+        // The page's animation frames pace the loop; a swap interval would change their timing.
+        return pacer_.endFrame(time.targetFrameRate(), false);
+#endif
         bool vsync = time.vSyncCount() > 0 && surface_->setSwapInterval(1);
         if (!vsync)
             surface_->setSwapInterval(0);
@@ -102,6 +123,10 @@ public:
         input_ = std::make_unique<SdlInput>();
         updateScreen(engine);
         pacer_.start();
+#ifdef __EMSCRIPTEN__
+        engine_ = &engine;
+        SDL_AddEventWatch(&WindowFrontend::pageWatch, this);
+#endif
     }
 
 private:
@@ -175,6 +200,27 @@ private:
 
     // The rate of frames that draw nothing when the game asks for none (vsync paces the others).
     static constexpr int kIdleFrameRate = 60;
+
+#ifdef __EMSCRIPTEN__
+    // A hidden page gets no frames until it shows again, and a closing one none at all: the app pauses
+    // (its handlers run, the progress and settings are flushed and kept) while the browser's event is
+    // being handled, not at the next frame.
+    static int pageWatch(void* self, SDL_Event* e)
+    {
+        auto* f = static_cast<WindowFrontend*>(self);
+        const bool hidden = e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_HIDDEN;
+        const bool shown = e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_SHOWN;
+        if (hidden || e->type == SDL_APP_TERMINATING) {
+            if (f->inputEnabled_)
+                f->input_->releaseAll(f->engine_->input());
+            f->setPaused(*f->engine_, true);
+        } else if (shown) {
+            f->setPaused(*f->engine_, false);
+        }
+        return 1;
+    }
+    Engine* engine_ = nullptr;
+#endif
 
     std::unique_ptr<GlSurface> surface_;
     std::unique_ptr<SdlInput> input_;

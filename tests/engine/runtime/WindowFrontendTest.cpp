@@ -124,6 +124,23 @@ TEST_F(WindowFrontendTest, KeysFocusAndQuit)
     EXPECT_EQ(counter_->calls, (std::vector<bool>{true, false, true, false, true}));
 }
 
+TEST_F(WindowFrontendTest, LowMemoryDropsTheAssetCacheAndKeepsAssetsInUse)
+{
+    struct Blob {
+        int value = 41;
+    };
+    Asset<Blob> held = engine_->assets().put("held.blob", std::make_shared<const Blob>());
+    engine_->assets().put("loose.blob", std::make_shared<const Blob>());
+    SDL_Event low{};
+    low.type = SDL_APP_LOWMEMORY;
+    push(low);
+    ASSERT_TRUE(frontend_->pollEvents(*engine_));
+    EXPECT_FALSE(engine_->assets().isCached(typeid(Blob), "loose.blob"));
+    EXPECT_FALSE(engine_->assets().isCached(typeid(Blob), "held.blob"));
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->value, 41); // its holder still has it
+}
+
 TEST_F(WindowFrontendTest, PointerEventsReachTheListenerBetweenFrames)
 {
     SDL_Event down{};
