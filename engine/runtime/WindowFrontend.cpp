@@ -111,7 +111,10 @@ public:
         return pacer_.endFrame(vsync && presented_ ? time.targetFrameRate() : fps, !vsync || !presented_);
     }
 
-    std::string benchSummary() const override { return surface_->drawCallSummary(); }
+    std::string benchSummary() const override
+    {
+        return surface_->drawCallSummary();
+    }
 
     bool screenshot(Engine& engine, const std::string& file, std::string& error) override
     {
