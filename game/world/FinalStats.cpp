@@ -71,7 +71,8 @@ void FinalStats::onStart()
         recordMin = m;
     }
     if (eng::Text* record = RecordTime.get())
-        record->text = (isRussian(scene()) ? RuBestTime : EngBestTime) + clockText(roundedClock(recordMin, recordSec));
+        record->text =
+            (isRussian(scene()) ? RuBestTime : EngBestTime) + clockText(roundedClock(recordMin, recordSec));
     StartDialogue();
 }
 
