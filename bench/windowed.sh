@@ -143,9 +143,10 @@ for c in "${cases[@]}"; do
         # Draw calls per frame: the median of a --bench run's frames (after the mode has set in).
         run "$g" "$mode" "$effect" "$short" --bench
         draws=$(awk '$1 == "draws" { print $2 }' "$work/out")
+        drawn=$(awk '$1 == "draws-drawn" { print $2 }' "$work/out")
         f="$work/ms-$c-$gi"
-        printf "%-6s effect %-3s %-40s median %s ms/frame, %s%% of a core, %s draws/frame  (runs: %s)\n" \
+        printf "%-6s effect %-3s %-40s median %s ms/frame, %s%% of a core, %s draws/frame (%s a drawn frame)  (runs: %s)\n" \
             "$mode" "$([ "$effect" = 1 ] && echo on || echo off)" "$g" "$(median <"$f")" \
-            "$(median <"$work/core-$c-$gi")" "${draws:-?}" "$(tr '\n' ' ' <"$f")"
+            "$(median <"$work/core-$c-$gi")" "${draws:-?}" "${drawn:-?}" "$(tr '\n' ' ' <"$f")"
     done
 done

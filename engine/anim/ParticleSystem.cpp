@@ -44,6 +44,7 @@ void ParticleSystem::describe(TypeBuilder<ParticleSystem>& t)
         "sortingLayer", [](const ParticleSystem& p) { return p.sortingLayer(); },
         [](ParticleSystem& p, const std::string& name) { p.setSortingLayer(name); });
     t.field("orderInLayer", &ParticleSystem::orderInLayer);
+    t.field("stepRate", &ParticleSystem::stepRate);
     t.readOnly<bool>("isPlaying", [](const ParticleSystem& p) { return p.isPlaying(); });
     t.readOnly<int>("particleCount", [](const ParticleSystem& p) { return p.particleCount(); });
     t.method("Play", &ParticleSystem::Play);
@@ -155,6 +156,13 @@ void ParticleSystem::simulate(float dt)
 {
     if (dt <= 0)
         return;
+    if (stepRate > 0) {
+        stepOwed_ += dt;
+        if (stepOwed_ + 1e-4f < 1.0f / stepRate) // a frame time a hair short still counts
+            return;
+        dt = stepOwed_;
+        stepOwed_ = 0;
+    }
     for (size_t i = 0; i < pool_.size();) {
         Particle& p = pool_[i];
         p.age += dt;

@@ -46,6 +46,9 @@ public:
     bool additive = false; // adds its light (sparks, glows) instead of covering what is behind
     int maxParticles = 100;
     int orderInLayer = 0;
+    // Moves per second (0: every frame). Slow drifting sparks moved 20 times a second look the same
+    // and leave the frames between unchanged, which are then not drawn again.
+    float stepRate = 0;
 
     const std::string& sortingLayer() const { return sortingLayer_; }
     void setSortingLayer(std::string name);
@@ -107,7 +110,8 @@ private:
     bool playing_ = false;
     bool emitting_ = false;
     float cycleTime_ = 0;
-    float carry_ = 0; // fractional particles owed by the rate
+    float carry_ = 0;    // fractional particles owed by the rate
+    float stepOwed_ = 0; // seconds not yet simulated under a step rate
     std::string sortingLayer_ = "Default";
     int layerIndex_ = -1; // resolved sorting layer; -1: not yet
     bool registered_ = false;

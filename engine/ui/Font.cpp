@@ -67,6 +67,7 @@ std::shared_ptr<Font> Font::fromBytes(std::vector<uint8_t> bytes, const std::str
 
 Font::~Font()
 {
+    atlases_.clear(); // before the fonts they draw with
     for (auto& [size, font] : sizes_)
         if (font)
             TTF_CloseFont(font);
@@ -90,6 +91,18 @@ TTF_Font* Font::atSize(int pixels) const
     TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, pixels) : nullptr;
     sizes_[pixels] = font;
     return font;
+}
+
+GlyphAtlas* Font::atlas(int pixels) const
+{
+    pixels = std::clamp(pixels, 1, kMaxPixels);
+    auto it = atlases_.find(pixels);
+    if (it != atlases_.end())
+        return it->second.get();
+    TTF_Font* font = atSize(pixels);
+    if (!font)
+        return nullptr;
+    return atlases_.emplace(pixels, std::make_unique<GlyphAtlas>(font)).first->second.get();
 }
 
 float FontMeasure::width(std::string_view utf8) const

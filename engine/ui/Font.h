@@ -1,11 +1,13 @@
 #pragma once
 // A font asset ("fonts/DejaVuSans.ttf"): the TrueType file held in memory and opened with SDL_ttf once
-// per pixel size on first use. The size is a property of each Text, so one asset serves every size.
+// per pixel size on first use, with one glyph atlas per size. The size is a property of each Text, so
+// one asset serves every size.
 // A pixel font is described by a small JSON file instead ("fonts/pixel.json":
 // { "version": 1, "file": "fonts/unifont.otf", "pixelGrid": 16 }): its glyphs are drawn on a grid of
 // that many pixels to the em, so texts use it only at whole multiples of the grid, where every
 // glyph pixel is a crisp square. Needs no window or GL. Use from the main thread only.
 #include "engine/assets/AssetDatabase.h"
+#include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/TextLayout.h"
 
 #include <map>
@@ -37,6 +39,9 @@ public:
     int snapSize(int pixels) const;
     // The font at `pixels` (em size in screen pixels, clamped to 1..512); null when SDL_ttf fails.
     TTF_Font* atSize(int pixels) const;
+    // The glyph atlas of the font at `pixels` (one texture for every text of that font and size);
+    // null when the font cannot be opened at that size.
+    GlyphAtlas* atlas(int pixels) const;
 
 private:
     friend void registerFontLoader(AssetDatabase& db);
@@ -45,6 +50,7 @@ private:
     std::string name_;
     int pixelGrid_ = 0;
     mutable std::map<int, TTF_Font*> sizes_;
+    mutable std::map<int, std::unique_ptr<GlyphAtlas>> atlases_;
 };
 
 // Measures with a font at one size.

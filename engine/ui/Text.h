@@ -1,18 +1,19 @@
 #pragma once
 // A UTF-8 text on a UI rectangle: font asset, size in canvas units, colour, alignment, wrapping.
 // The lines are laid out at the text's size in screen pixels (so they stay sharp at any canvas
-// scale) and rendered into one texture; both are made again only when the text, the font, the size
-// or the wrapping width changes (a colour change only re-tints). Without a font the engine's
+// scale) and drawn as one quad per glyph from the font's glyph atlas at that size (one texture for
+// every text of that font and size, so texts batch together); the quads are placed again only when
+// the text, the font, the size, the wrapping width or the alignment changes (a colour change only
+// re-tints, and a changed text makes no texture). Without a font the engine's
 // default font (fonts/DejaVuSans.ttf) is used. Layout needs no GL: headless runs measure text too.
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace eng {
-
-class Texture;
 
 enum class TextAnchor {
     UpperLeft,
@@ -55,12 +56,15 @@ public:
     // Pixel size the text is laid out at, and the font in use (null when none could be loaded).
     int pixelSize() const;
     const Font* activeFont() const;
-    // Number of times the texture was rendered (tests: re-rendering happens only on change).
-    int renderCount() const { return renderCount_; }
-    // The rendered lines (white; tinted by the colour when drawn); null until drawn.
-    const Texture* texture() const { return texture_.get(); }
-    // Renders the texture if the lines changed; false when there is nothing to show.
-    bool updateTexture();
+    // Number of times the glyph quads were placed (tests: placing happens only on change).
+    int placeCount() const { return placeCount_; }
+    // The atlas the glyphs come from (white ink; tinted by the colour when drawn); null when there
+    // is no font.
+    const GlyphAtlas* atlas() const { return atlas_; }
+    // Places the glyph quads if the lines changed; false when there is nothing to show.
+    bool updateGlyphs();
+    // Quads of the placed glyphs (one per glyph with ink).
+    int glyphQuadCount() const { return int(quads_.size()); }
 
     void draw(SpriteBatch& batch) override;
 
@@ -77,9 +81,16 @@ private:
     float laidOutWidth_ = -1;
     TextAnchor renderedAnchor_ = TextAnchor::UpperLeft;
     TextBlock block_;
-    bool textureStale_ = true;
-    std::shared_ptr<Texture> texture_;
-    int renderCount_ = 0;
+    // A glyph's quad: its rectangle in pixels from the block's top left, and the glyph it shows.
+    struct GlyphQuad {
+        int x = 0, y = 0;
+        const Glyph* glyph = nullptr;
+    };
+    bool glyphsStale_ = true;
+    GlyphAtlas* atlas_ = nullptr;
+    std::vector<GlyphQuad> quads_;
+    int blockWidth_ = 0, blockHeight_ = 0;
+    int placeCount_ = 0;
 };
 
 } // namespace eng

@@ -181,7 +181,7 @@ bool GlSurface::drawFrame(Engine& engine)
     if (scene.stats().enabled) {
         if (drawCalls_.capacity() == 0)
             drawCalls_.reserve(scene.stats().frames.capacity() + 1024);
-        drawCalls_.push_back(drawn && rs ? rs->lastStats().drawCalls : 0);
+        drawCalls_.push_back(!drawn ? -1 : rs ? rs->lastStats().drawCalls : 0); // -1: not drawn
     }
     return drawn;
 }
@@ -192,10 +192,19 @@ std::string GlSurface::drawCallSummary() const
         return {};
     std::vector<int> v = drawCalls_;
     std::sort(v.begin(), v.end());
+    const auto calls = [](int c) { return std::to_string(std::max(c, 0)); };
     const int median = v[v.size() / 2];
     const int p99 = v[std::min(v.size() - 1, size_t(double(v.size()) * 0.99))];
-    return "draws          " + std::to_string(median) + " " + std::to_string(p99) +
-           "   (draw calls a frame)\n";
+    std::string out = "draws          " + calls(median) + " " + calls(p99) + "   (draw calls a frame)\n";
+    // The frames drawn alone: what a picture that has to be drawn again costs (a kept one costs 0).
+    const auto drawn = std::upper_bound(v.begin(), v.end(), -1);
+    if (drawn != v.end()) {
+        const size_t n = size_t(v.end() - drawn);
+        out += "draws-drawn    " + calls(drawn[ptrdiff_t(n / 2)]) + " " +
+               calls(drawn[ptrdiff_t(std::min(n - 1, size_t(double(n) * 0.99)))]) +
+               "   (draw calls a drawn frame)\n";
+    }
+    return out;
 }
 
 bool GlSurface::screenshot(Engine& engine, const std::string& file, std::string& error)

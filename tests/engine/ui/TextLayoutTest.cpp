@@ -1,9 +1,10 @@
 // Text layout: line breaking by width with whole UTF-8 characters, with a fixed-width measure and
-// with the real font on Cyrillic and Latin text; the texture is made again only when the text changes.
+// with the real font on Cyrillic and Latin text; glyphs are placed again only when the text changes.
 #include "UiTestSupport.h"
 
 #include "engine/render/Texture.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 
@@ -126,33 +127,42 @@ TEST_F(TextWithFont, CyrillicWrapsToTheRectangleWithWholeCharacters)
     EXPECT_EQ(text->lines().lines.size(), lineCount);
 }
 
-TEST_F(TextWithFont, TextureIsRenderedAgainOnlyWhenTheTextChanges)
+TEST_F(TextWithFont, GlyphsArePlacedAgainOnlyWhenTheTextChangesAndNeverMakeATexture)
 {
     ASSERT_TRUE(w.load(
         R"({ "version": 1, "objects": [ { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
       { "name": "Timer", "components": [ { "type": "UiRect", "sizeDelta": [300, 40] },
-        { "type": "Text", "fontSize": 24, "text": "00:00" } ] } ] } ] })"));
+        { "type": "Text", "fontSize": 24, "text": "00:00" } ] },
+      { "name": "Other", "components": [ { "type": "UiRect", "sizeDelta": [300, 40] },
+        { "type": "Text", "fontSize": 24, "text": "0:10" } ] } ] } ] })"));
     w.step(1);
     auto* text = w.find("/Canvas/Timer")->getComponent<eng::Text>();
-    ASSERT_TRUE(text->updateTexture()); // no font named: the default font
-    EXPECT_TRUE(text->updateTexture());
-    EXPECT_EQ(text->renderCount(), 1);
-    const eng::Texture* tex = text->texture();
-    ASSERT_NE(tex, nullptr);
-    EXPECT_GT(tex->width(), 0);
+    auto* other = w.find("/Canvas/Other")->getComponent<eng::Text>();
+    ASSERT_TRUE(text->updateGlyphs()); // no font named: the default font
+    EXPECT_TRUE(text->updateGlyphs());
+    ASSERT_TRUE(other->updateGlyphs());
+    EXPECT_EQ(text->placeCount(), 1);
+    const eng::GlyphAtlas* atlas = text->atlas();
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(other->atlas(), atlas) << "one atlas for the font at one size";
+    const eng::Texture& tex = atlas->texture();
     // Some pixel carries ink.
     bool ink = false;
-    for (int y = 0; y < tex->height() && !ink; ++y)
-        for (int x = 0; x < tex->width() && !ink; ++x)
-            ink = (tex->pixel(x, y) & 0xFF) > 128;
+    for (int y = 0; y < tex.height() && !ink; ++y)
+        for (int x = 0; x < tex.width() && !ink; ++x)
+            ink = (tex.pixel(x, y) & 0xFF) > 128;
     EXPECT_TRUE(ink);
 
     text->color = eng::Color{1, 0, 0, 1};
-    text->updateTexture();
-    EXPECT_EQ(text->renderCount(), 1); // a colour change re-tints only
-    text->text = "00:01";
-    text->updateTexture();
-    EXPECT_EQ(text->renderCount(), 2);
+    text->updateGlyphs();
+    EXPECT_EQ(text->placeCount(), 1); // a colour change re-tints only
+    const uint64_t version = tex.version();
+    const int glyphs = atlas->glyphCount();
+    text->text = "01:00"; // only characters the atlas holds already
+    text->updateGlyphs();
+    EXPECT_EQ(text->placeCount(), 2);
+    EXPECT_EQ(tex.version(), version) << "a changed text moves quads, it makes no texture";
+    EXPECT_EQ(atlas->glyphCount(), glyphs);
 }
 
 TEST(FontAsset, ABrokenFontFileIsOneLine)

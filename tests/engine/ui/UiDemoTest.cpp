@@ -79,7 +79,7 @@ TEST_F(UiDemo, DrawsInTreeOrderWhereTheLayoutSaysWithTheLookOfEachState)
     auto* jump = w.find("/Canvas/Jump")->getComponent<eng::Image>();
     ASSERT_NE(panel->activeSprite(), nullptr);
     const eng::Texture* atlas = panel->activeSprite()->texture.get();
-    ASSERT_NE(status->texture(), nullptr);
+    ASSERT_NE(status->atlas(), nullptr);
 
     int panelQuads = 0, firstText = -1, lastPanel = -1;
     bool jumpDrawn = false;
@@ -90,7 +90,7 @@ TEST_F(UiDemo, DrawsInTreeOrderWhereTheLayoutSaysWithTheLookOfEachState)
             ++panelQuads;
             lastPanel = int(i);
         }
-        if (q.texture == status->texture() && firstText < 0)
+        if (q.texture == &status->atlas()->texture() && firstText < 0)
             firstText = int(i);
         if (q.texture == atlas && q.min == eng::Vec2(1120, 32) && q.max == eng::Vec2(1248, 160))
             jumpDrawn = true;
@@ -106,9 +106,17 @@ TEST_F(UiDemo, CanvasDrawsAsAnOverlayOfTheFrame)
     auto* render = w.scene().system<eng::RenderSystem>();
     ASSERT_NE(render, nullptr);
     render->render(nullptr, 1280, 720, 0);
-    // Title and subtitle (2), panel (9), status (1), toggle and its mark and label (3), health frame
-    // and fill (2), three buttons (3).
-    EXPECT_EQ(render->lastStats().quads, 20);
+    // Panel (9), toggle and its mark (2), health frame and fill (2), three buttons (3), and a quad for
+    // each inked glyph of the title, subtitle, status and toggle label.
+    int glyphs = 0;
+    for (const char* path :
+         {"/Canvas/Title", "/Canvas/Subtitle", "/Canvas/Panel/Status", "/Canvas/Sound/Label"}) {
+        const eng::Text* text = w.find(path) ? w.find(path)->getComponent<eng::Text>() : nullptr;
+        ASSERT_NE(text, nullptr) << path;
+        EXPECT_GT(text->glyphQuadCount(), 0) << path;
+        glyphs += text->glyphQuadCount();
+    }
+    EXPECT_EQ(render->lastStats().quads, 16 + glyphs);
 }
 
 } // namespace
