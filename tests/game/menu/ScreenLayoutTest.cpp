@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "support/TestWorld.h"
@@ -90,6 +91,42 @@ TEST(ScreenLayout, ThePausePanelsBoxesTheCaptionAndTheDialogueStayApart)
         expectApart(w, {"/Canvas/DialoguePanel", "/Canvas/LevelCaption/Box"}, picture);
         EXPECT_TRUE(inside(rectOf(w, "/Tutorial/Panel"), picture));
     }
+}
+
+// The pixel font never goes below 16 px, so at 800x600 (the panel at 0.625) a split's text takes 1.6
+// times the room it takes at 1280x720: each zone's name, in either language, and the longest time
+// fit their own boxes, and a row's name and time boxes stay apart.
+TEST(ScreenLayout, ThePausePanelsSplitNamesAndTimesStayApart)
+{
+    const char* const kLongestTime = "59:59.9";
+    for (const char* language : {"en", "ru"})
+        for (auto [width, height] : kScreens) {
+            SCOPED_TRACE(std::string(language) + " " + std::to_string(width) + "x" + std::to_string(height));
+            test::TestWorld w;
+            w.engine().platform().setLanguage(language);
+            w.engine().platform().setScreenSize(width, height);
+            std::string error;
+            ASSERT_TRUE(w.loadWorldPastTheTutorial(error)) << error;
+            w.step(2);
+            w.find("/Canvas/PausePanel")->setActive(true);
+            w.step(1);
+            const std::string splits = "/Canvas/PausePanel/SplitsPanel/";
+            const eng::Rect panel = rectOf(w, "/Canvas/PausePanel/SplitsPanel");
+            for (int i = 0; i < 7; ++i) {
+                const std::string row = splits + "Row" + std::to_string(i);
+                const std::string time = splits + "Time" + std::to_string(i);
+                eng::Text* name = w.find(row)->getComponent<eng::Text>();
+                eng::Text* clock = w.find(time)->getComponent<eng::Text>();
+                ASSERT_FALSE(name->text.empty()) << row << " names its zone";
+                clock->text = kLongestTime;
+                const eng::Rect nameBox = rectOf(w, row), timeBox = rectOf(w, time);
+                EXPECT_FALSE(overlap(nameBox, timeBox)) << row << " overlaps " << time;
+                EXPECT_TRUE(inside(nameBox, panel) && inside(timeBox, panel)) << row << " leaves the panel";
+                EXPECT_LE(name->preferredSize().x, nameBox.w / name->pixelScale() + 0.5f) << name->text;
+                EXPECT_LE(clock->preferredSize().x, timeBox.w / clock->pixelScale() + 0.5f) << clock->text;
+            }
+            EXPECT_FALSE(w.find(splits + "Diff0")->activeSelf()) << "no third column beside the menu";
+        }
 }
 
 TEST(ScreenLayout, ThePausePanelOpensTheTutorialWhichHoldsTheGameUntilItIsClosed)
