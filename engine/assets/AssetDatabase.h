@@ -49,7 +49,6 @@ public:
             return loader(db, p, e);
         };
     }
-    template <class T> bool hasLoader() const { return loaders_.count(typeid(T)) != 0; }
 
     template <class T> Asset<T> load(const std::string& path, std::string& error)
     {

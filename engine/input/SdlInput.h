@@ -36,7 +36,6 @@ public:
     // The pointer events gathered since the last clearPointerEvents().
     std::span<const PointerEvent> pointerEvents() const { return pointers_; }
     void clearPointerEvents() { pointers_.clear(); }
-    int padCount() const { return int(pads_.size()); }
 
     // Logical key of a keyboard key under the default bindings, or Key::Count when it means nothing to
     // the game. Events go through the Input's own bindings (Input::keyForCode).

@@ -55,7 +55,6 @@ public:
     ReadResult read(std::size_t maxBytes, std::string& text, std::string& why) const;
     // Keeps the damaged file aside; the line to log (what it is, where it went).
     std::string keepAside(std::string_view reason);
-    bool isFailing() const { return failing_; }
 
 private:
     void reportFailure(std::string_view step, int error);

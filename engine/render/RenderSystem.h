@@ -43,7 +43,6 @@ public:
     void addOverlay(OverlayHook* o);
     void removeOverlay(OverlayHook* o);
     int drawableCount() const { return int(drawables_.size()); }
-    int cameraCount() const { return int(cameras_.size()); }
 
     // The main camera: the first enabled camera on an object tagged "MainCamera", else the one drawn
     // first (lowest depth). Null without cameras.
@@ -56,7 +55,6 @@ public:
 
     // Whether the leading static pictures of a camera (see Drawable::staticPicture) are kept between
     // frames by the device; on by default. Off, every picture is drawn every frame.
-    bool keepsStaticPictures() const { return keepStatic_; }
     void setKeepStaticPictures(bool on) { keepStatic_ = on; }
 
     // Draws the frame on a screen of screenW × screenH pixels. A null device only counts (tests, benches).

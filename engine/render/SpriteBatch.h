@@ -106,9 +106,6 @@ public:
     // A rectangle outline whose edges lie inside `rect`.
     void drawRectOutline(const Rect& rect, float width, Color color);
 
-    // A 1×1 white texture for solid fills (owned by the batch).
-    const Texture& whiteTexture() const { return *white_; }
-
     // Draw calls (runs sent) and quads since the last resetStats().
     int drawCalls() const { return drawCalls_; }
     int quadCount() const { return quadsDrawn_; }

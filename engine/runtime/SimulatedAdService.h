@@ -50,8 +50,6 @@ public:
 
     // The skip control: ends the advert on screen as skipped (at the end of this frame).
     void skip();
-    // Real seconds left of the advert on screen (0 when none).
-    float secondsLeft() const { return showing_ >= 0 ? left_ : 0; }
     bool testMode() const { return testMode_; }
     Mode mode() const { return mode_; }
 

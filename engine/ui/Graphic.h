@@ -16,7 +16,6 @@ public:
     bool raycastTarget = true;
 
     void setStateTint(Color tint) { stateTint_ = tint; }
-    Color stateTint() const { return stateTint_; }
     Color drawColor() const;
 
     // As of the last layout: the screen rectangle (pixels, origin bottom left) and screen pixels per

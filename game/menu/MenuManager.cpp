@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/audio/SoundCatalogue.h"
+#include "game/menu/AboutPanel.h"
 #include "game/menu/LanguageRule.h"
 #include "game/settings/ControlsPanel.h"
 #include "game/world/ClockText.h"
@@ -151,7 +152,8 @@ void MenuManager::update()
 {
     if (time().targetFrameRate() != fps)
         time().setTargetFrameRate(fps);
-    if (input().backPressed() && !ControlsPanel::takesTheBackKey(scene()))
+    if (input().backPressed() && !ControlsPanel::takesTheBackKey(scene()) &&
+        !AboutPanel::takesTheBackKey(scene()))
         setActive(ExitPanel, true);
 }
 

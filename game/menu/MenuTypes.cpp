@@ -1,6 +1,7 @@
 #include "game/menu/MenuTypes.h"
 
 #include "engine/core/Describe.h"
+#include "game/menu/AboutPanel.h"
 #include "game/menu/ButtonUnlock.h"
 #include "game/menu/CameraResolutin.h"
 #include "game/menu/DontDestroy.h"
@@ -31,6 +32,7 @@ void registerMenuTypes(eng::TypeRegistry& types)
     types.add<TextLanguageChanger>();
     types.add<MenuManager>();
     types.add<MenuFocus>();
+    types.add<AboutPanel>();
     types.add<PauseKey>();
     types.add<FindForceCamera>();
     types.add<CameraResolutin>();

@@ -34,8 +34,6 @@ public:
     // Empty: the figure is moved by whatever carries it.
     void Walk(float speedValue);
 
-    // Which shooting animation comes next: true "Shoot2", false "Shoot".
-    bool nextIsLeft() const { return Left; }
     float steering() const { return inputValue; }
 
     static void describe(eng::TypeBuilder<FlyingMovement>& t);

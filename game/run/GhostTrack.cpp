@@ -3,9 +3,9 @@
 #include "engine/platform/KeptFile.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
+#include <zlib.h>
 
 namespace game {
 namespace {
@@ -21,22 +21,10 @@ const size_t kMaxGhostFileBytes = 64u + kMaxPoses * 6u + kMaxSprites * 256u;
 
 namespace {
 
-uint32_t crc32(const std::string& bytes)
+// The file's CRC-32 (zlib's, the common polynomial).
+uint32_t checksum(const std::string& bytes)
 {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
-                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    uint32_t c = 0xffffffffu;
-    for (unsigned char b : bytes)
-        c = table[(c ^ b) & 0xff] ^ (c >> 8);
-    return c ^ 0xffffffffu;
+    return uint32_t(::crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), uInt(bytes.size())));
 }
 
 void put16(std::string& out, uint16_t v)
@@ -164,7 +152,7 @@ std::string encodeGhostTrack(const GhostTrack& track)
         put16(out, uint16_t(p.y));
         put16(out, p.frame);
     }
-    put32(out, crc32(out));
+    put32(out, checksum(out));
     return out;
 }
 
@@ -207,7 +195,7 @@ bool decodeGhostTrack(const std::string& bytes, GhostTrack& track, std::string& 
     Reader end(bytes);
     end.bytes(body, skip);
     end.u32(crc);
-    if (crc != crc32(bytes.substr(0, body)))
+    if (crc != checksum(bytes.substr(0, body)))
         return damaged("checksum");
     track.poses.resize(count);
     for (GhostPose& p : track.poses) {

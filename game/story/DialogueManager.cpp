@@ -9,8 +9,8 @@
 #include "engine/physics/Body2D.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundCatalogue.h"
+#include "game/menu/LanguageRule.h"
 #include "game/player/Movement.h"
-#include "game/story/Language.h"
 
 namespace game {
 
@@ -97,7 +97,7 @@ void DialogueManager::StartDialogue(const Dialogue& dialogue)
         dialogueText->object().setPosition(at->position());
     sentences.clear();
     if (!delay) {
-        const auto& list = deviceIsRussian(*this) ? dialogue.sentencesRus : dialogue.sentencesEng;
+        const auto& list = isRussian(scene()) ? dialogue.sentencesRus : dialogue.sentencesEng;
         sentences.assign(list.begin(), list.end());
         delay = true;
     }
@@ -121,7 +121,7 @@ void DialogueManager::StartProDialogue(const ProDialogue& dialogue, const eng::R
     sentences.clear();
     animNum.clear();
     if (!delay) {
-        const bool russian = deviceIsRussian(*this);
+        const bool russian = isRussian(scene());
         for (const Text& line : dialogue.text) {
             animNum.push_back(line.animNum);
             sentences.push_back(russian ? line.sentencesRus : line.sentencesEng);

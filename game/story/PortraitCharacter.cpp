@@ -5,8 +5,8 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Text.h"
+#include "game/menu/LanguageRule.h"
 #include "game/story/DialogueManager.h"
-#include "game/story/Language.h"
 
 namespace game {
 
@@ -58,7 +58,7 @@ void PortraitCharacter::onTriggerEnter(const eng::Contact& c)
     if (eng::Text* text = DialogueText.get())
         text->text.clear();
     if (eng::Text* title = titleName.get())
-        title->text = deviceIsRussian(*this) ? dialogue.RuName : dialogue.EngName;
+        title->text = isRussian(scene()) ? dialogue.RuName : dialogue.EngName;
     start = true;
     if (eng::Object* panel = ProDialogue.get())
         panel->setActive(true);

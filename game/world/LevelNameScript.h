@@ -31,8 +31,6 @@ public:
     void onStart() override;
     void onTriggerEnter(const eng::Contact& c) override;
 
-    bool triggeredBefore() const { return TriggeredBefore; }
-
     static void describe(eng::TypeBuilder<LevelNameScript>& t);
 
 private:

@@ -1,10 +1,9 @@
 #include "engine/runtime/detail/WindowIcon.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/AssetReader.h"
 #include "engine/render/detail/PngCodec.h"
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,11 +13,12 @@ void setWindowIcon(SDL_Window* window, const std::filesystem::path& png)
 {
     if (!window)
         return;
-    std::ifstream in(png, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!AssetReader::readFile(png.string(), bytes, why))
+        bytes.clear();
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
-    std::string why;
     if (bytes.empty() || !decodePng(bytes, w, h, rgba, why)) {
         Log::info("no window icon (" + png.string() + ": " + (bytes.empty() ? "not read" : why) + ")");
         return;

@@ -59,10 +59,11 @@ TEST(MenuFocus, ArrowsWalkTheInteractableControlsAndWrap)
         {true, false, {K::Down, K::Down, K::Down}, "MusicToggle"},
         {true, false, {K::Up}, "ClearButton"},
         {true, false, {K::Down, K::Down, K::Down, K::Down}, "SettingsButton"},
-        {true, false, {K::Down, K::Down, K::Down, K::Down, K::Down}, "QuitButton"},
-        {false, false, {K::Down, K::Down, K::Down, K::Down, K::Down, K::Down}, "NewGameButton"},
+        {true, false, {K::Down, K::Down, K::Down, K::Down, K::Down}, "AboutButton"},
+        {true, false, {K::Down, K::Down, K::Down, K::Down, K::Down, K::Down}, "QuitButton"},
+        {false, false, {K::Down, K::Down, K::Down, K::Down, K::Down, K::Down, K::Down}, "NewGameButton"},
         {true, false, {K::Right, K::Left, K::Left}, "ClearButton"},
-        {true, true, {K::Down, K::Down, K::Down, K::Down, K::Down, K::Down}, "HatButton3"},
+        {true, true, {K::Down, K::Down, K::Down, K::Down, K::Down, K::Down, K::Down}, "HatButton3"},
     };
     for (const Case& c : cases) {
         Keys k(c.run, c.crown);
@@ -103,7 +104,7 @@ TEST(MenuFocus, TheMenusQuitButtonAsksAsTheBackKeyDoes)
 {
     using K = eng::Input::Key;
     Keys k(false);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 5; ++i)
         k.tap(K::Down);
     ASSERT_EQ(k.focused(), "QuitButton");
     k.tap(K::Submit);

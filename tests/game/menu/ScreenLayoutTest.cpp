@@ -1,7 +1,7 @@
 // Every screen lays out without overlap from small landscape windows to wide and tall phones: the
-// menu's statistics beside its hats, the pause panel's four boxes, the area caption beside the
-// dialogue panel, the tutorial on screen; and the tutorial, opened again from the pause panel, holds
-// the game until it is closed.
+// menu's statistics beside its hats, the pause panel's four boxes and the buttons of its main box, the area
+// caption beside the dialogue panel, the tutorial on screen; and the tutorial, opened again from the pause
+// panel, holds the game until it is closed.
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -83,6 +83,12 @@ TEST(ScreenLayout, ThePausePanelsBoxesTheCaptionAndTheDialogueStayApart)
         const std::string pause = "/Canvas/PausePanel/";
         expectApart(w, {pause + "MainPanel", pause + "SplitsPanel", pause + "HatChooser", pause + "RunPanel"},
                     picture);
+        const std::string main = pause + "MainPanel/";
+        expectApart(w,
+                    {main + "RoomLabelPause", main + "ClockPause", main + "SavePosButton",
+                     main + "ResumeButton", main + "SoundToggle", main + "MusicToggle",
+                     main + "SettingsButton", main + "TutorialButton", main + "QuitButton"},
+                    rectOf(w, pause + "MainPanel"));
         w.find("/Canvas/PausePanel")->setActive(false);
         w.find("/Canvas/DialoguePanel")->setActive(true);
         w.find("/Canvas/LevelCaption/Box")->setActive(true);

@@ -1,7 +1,7 @@
-// Every panel of the game screen played with keys alone: opened by keys (or by the run's own end),
-// each of its controls reached by the arrows with the focus frame on it, and pressed by Enter, Space
-// or a pad's A. The presses are caught before the controls' own bindings run, so one pass can press
-// Quit and Delete without quitting or deleting.
+// Every panel of the game screen, and the main menu's About, played with keys alone: opened by keys (or by
+// the run's own end), each of its controls reached by the arrows with the focus frame on it, and pressed by
+// Enter, Space or a pad's A. The presses are caught before the controls' own bindings run, so one pass can
+// press Quit and Delete without quitting or deleting.
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
@@ -26,15 +26,16 @@ struct Panels {
     test::TestWorld w;
     game::MenuFocus* focus = nullptr;
 
-    Panels()
+    // The game's screen, or with `menu` the main menu's.
+    explicit Panels(bool menu = false)
     {
         // Every hat earned, so that every hat button takes a press.
         for (int k = 1; k <= 10; ++k)
             w.prefs().setInt("Achievement" + std::to_string(k), 1);
         std::string error;
-        EXPECT_TRUE(w.engine().scenes().loadNow("testworld", error)) << error;
+        EXPECT_TRUE(w.engine().scenes().loadNow(menu ? "menu" : "testworld", error)) << error;
         w.step(3);
-        focus = w.find("/Canvas")->getComponent<game::MenuFocus>();
+        focus = w.find(menu ? "/MenuManager" : "/Canvas")->getComponent<game::MenuFocus>();
     }
     void tap(Key k)
     {
@@ -74,6 +75,7 @@ struct PanelCase {
     std::function<void(Panels&)> open; // by keys, or by the run's end
     const char* panel;                 // whose controls the focus walks
     std::vector<std::string> mustHave; // controls that must be among them (so the walk is not empty)
+    bool menu = false;                 // on the main menu, where nothing pauses
 };
 
 void PrintTo(const PanelCase& c, std::ostream* os)
@@ -85,8 +87,8 @@ const PanelCase kPanels[] = {
     {"PauseHatsAndRun",
      [](Panels& p) { p.tap(Key::Pause); },
      "/Canvas/PausePanel",
-     {"ResumeButton", "SoundToggle", "MusicToggle", "SettingsButton", "HatButton1", "HatButton10",
-      "BackToStartButton", "ResetClockButton", "DeleteAllButton"}},
+     {"ResumeButton", "SoundToggle", "MusicToggle", "SettingsButton", "TutorialButton", "QuitButton",
+      "HatButton1", "HatButton10", "BackToStartButton", "ResetClockButton", "DeleteAllButton"}},
     {"Settings",
      [](Panels& p) {
          p.tap(Key::Pause);
@@ -110,6 +112,13 @@ const PanelCase kPanels[] = {
      "/Canvas/PausePanel/ConfirmDelete",
      {"DeleteButton", "KeepButton"}},
     {"Exit", [](Panels& p) { p.tap(Key::Escape); }, "/Canvas/ExitPanel", {"QuitButton", "CancelButton"}},
+    {"ExitFromPause",
+     [](Panels& p) {
+         p.tap(Key::Pause);
+         p.open("/Canvas/PausePanel/MainPanel/QuitButton");
+     },
+     "/Canvas/ExitPanel",
+     {"QuitButton", "CancelButton"}},
     {"DeathScreen",
      [](Panels& p) {
          p.level()->Dead();
@@ -124,6 +133,11 @@ const PanelCase kPanels[] = {
      },
      "/Canvas/FinalStats",
      {"PlayAgainButton"}},
+    {"MenuAbout",
+     [](Panels& p) { p.open("/Canvas/Buttons/AboutButton"); },
+     "/Canvas/AboutPanel",
+     {"PreviousButton", "NextButton", "CloseButton"},
+     true},
 };
 
 struct PanelKeys : ::testing::TestWithParam<PanelCase> {};
@@ -165,16 +179,16 @@ struct Caught {
 TEST_P(PanelKeys, EveryControlIsReachedWithTheFrameOnItAndPressedByKeys)
 {
     const PanelCase& c = GetParam();
-    Panels p;
+    Panels p(c.menu);
     ASSERT_NE(p.focus, nullptr);
     c.open(p);
     eng::Object* panel = p.w.find(c.panel);
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->activeInHierarchy()) << "the panel did not open";
-    EXPECT_EQ(p.w.scene().time().timeScale(),
-              c.panel == std::string("/Canvas/DeadStats") || c.panel == std::string("/Canvas/FinalStats")
-                  ? 1.0f
-                  : 0.0f);
+    EXPECT_EQ(p.w.scene().time().timeScale(), c.menu || c.panel == std::string("/Canvas/DeadStats") ||
+                                                      c.panel == std::string("/Canvas/FinalStats")
+                                                  ? 1.0f
+                                                  : 0.0f);
 
     // The controls a pointer could press now; those of a panel opened over this one are not shown.
     std::vector<eng::Selectable*> controls;
