@@ -968,7 +968,13 @@ big_scenes)
   python3 -c "import sys; sys.stdout.write('{\"version\":1,\"objects\":[' + '{},' * 4000000 + '{}]}')" > "$work/bigger.json"
   "$game" --headless --data-dir "$work/q" --scene "$work/bigger.json" >"$work/quit.log" 2>&1 &
   pid=$!
-  sleep 0.8 # past the start (the signal handler is set), well before the load's end
+  # Wait until the scene is being read (the process has grown past 100 MB: the signal handler is set
+  # long before), so the signal lands during the load however busy the machine is.
+  for _ in $(seq 200); do
+    rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || echo 0)
+    [ "${rss:-0}" -ge 100000 ] && break
+    sleep 0.05
+  done
   kill -TERM "$pid"
   wait "$pid"; got=$?
   [ "$got" -eq 0 ] || fail "a quit during the load exited $got: $(cat "$work/quit.log")"
