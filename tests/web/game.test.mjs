@@ -242,14 +242,15 @@ test('a deterministic run draws the frame the desktop draws offscreen', async ()
   await context.close();
 });
 
-// Not there yet (.wasm 5.1 MB, 4.8 MB at -Os): reported, not failing the run, until the code is cut down.
-test('the page stays small: .wasm plus .data at most 8 MB', { todo: 'the .wasm alone is 5 MB' }, () => {
+// The page a phone downloads: .wasm plus .data at most 8 MB (8,000,000 bytes), gzipped stated too.
+test('the page stays small: .wasm plus .data at most 8 MB', () => {
   const files = ['emberleap.wasm', 'emberleap.data'].map((f) => join(buildDir, f));
-  const raw = files.reduce((n, f) => n + statSync(f).size, 0);
+  const sizes = files.map((f) => statSync(f).size);
+  const raw = sizes[0] + sizes[1];
   const gz = files.reduce((n, f) => n + gzipSync(readFileSync(f), { level: 9 }).length, 0);
-  const mb = (n) => (n / (1 << 20)).toFixed(2);
-  console.log(`size: .wasm ${mb(statSync(files[0]).size)} MB + .data ${mb(statSync(files[1]).size)} MB = ${mb(raw)} MB; gzipped ${mb(gz)} MB`);
-  assert.ok(raw <= 8 << 20, `${mb(raw)} MB`);
+  const mb = (n) => `${(n / 1e6).toFixed(2)} MB (${(n / (1 << 20)).toFixed(2)} MiB)`;
+  console.log(`size: .wasm ${mb(sizes[0])} + .data ${mb(sizes[1])} = ${mb(raw)}; gzipped ${mb(gz)}`);
+  assert.ok(raw <= 8e6, `.wasm plus .data is ${mb(raw)}: more than 8 MB`);
 });
 
 test('--bench in the browser beside the desktop (figures only)', async () => {

@@ -804,3 +804,36 @@ TEST(RoomLayout, ReadsTheGamesSettingsOrSaysWhatIsWrong)
 }
 
 } // namespace
+
+// The baked asset tree packs a map's tile layers (Base64 of zlib'd cells): the world map read from it
+// holds the same cells, layer by layer, as its source.
+TEST(TiledBake, TheBakedWorldMapHoldsTheSourceCells)
+{
+    const auto read = [](const std::string& file, TiledMap& map) {
+        std::ifstream in(file);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        std::string error;
+        EXPECT_TRUE(parseTiledMap(ss.str(), "maps/world.tmj", nullptr, map, error)) << file << ": " << error;
+    };
+    TiledMap source, baked;
+    read(std::string(EMBERLEAP_SOURCE_DIR) + "/assets/maps/world.tmj", source);
+    read(std::string(EMBERLEAP_ASSET_DIR) + "/maps/world.tmj", baked);
+    std::function<void(const std::vector<TiledLayer>&, const std::vector<TiledLayer>&, int&)> same =
+        [&same](const std::vector<TiledLayer>& a, const std::vector<TiledLayer>& b, int& tileLayers) {
+            ASSERT_EQ(a.size(), b.size());
+            for (size_t i = 0; i < a.size(); ++i) {
+                EXPECT_EQ(a[i].cells, b[i].cells) << a[i].name;
+                tileLayers += !a[i].cells.empty();
+                same(a[i].layers, b[i].layers, tileLayers);
+            }
+        };
+    int tileLayers = 0;
+    same(source.layers, baked.layers, tileLayers);
+    EXPECT_GT(tileLayers, 0);
+    std::ifstream bakedFile(std::string(EMBERLEAP_ASSET_DIR) + "/maps/world.tmj");
+    std::stringstream text;
+    text << bakedFile.rdbuf();
+    EXPECT_NE(text.str().find("\"compression\":\"zlib\""), std::string::npos)
+        << "the baked map's layers are not packed";
+}

@@ -5,10 +5,24 @@ to ROOMS rooms, in a copy of the built asset folder (everything else linked, not
     tall_world.py BUILT_ASSETS OUT_ASSETS ROOMS [--save-point]
     EMBERLEAP_ASSETS=OUT_ASSETS emberleap_routesolver --scene tallworld --jobs 2
 """
+import base64
 import copy
 import json
 import os
+import struct
 import sys
+import zlib
+
+
+def cells(layer):
+    """A tile layer's cell ids: a list, or the baked tree's Base64 of zlib'd uint32 LE."""
+    data = layer["data"]
+    if isinstance(data, list):
+        return data
+    raw = base64.b64decode(data)
+    if layer.get("compression") == "zlib":
+        raw = zlib.decompress(raw)
+    return list(struct.unpack("<%dI" % (len(raw) // 4), raw))
 
 
 def main():
@@ -49,7 +63,9 @@ def main():
 
     for layer in tall["layers"]:
         if layer["type"] == "tilelayer":
-            data = layer["data"]
+            data = cells(layer)
+            layer.pop("encoding", None)
+            layer.pop("compression", None)
             layer["height"] = rows
             layer["data"] = [data[base_row(r) * width + c] for r in range(rows) for c in range(width)]
         elif layer["name"] == "Rooms":
