@@ -35,6 +35,10 @@ public:
     // start of the draw order that say so may be drawn once into a kept picture and copied from it
     // while what they draw stays the same (the render system compares what they queue).
     virtual bool staticPicture() const { return false; }
+
+private:
+    friend class RenderSystem;
+    bool listed_ = false; // in the render system's list: added once without a scan
 };
 
 class RenderHook {

@@ -84,13 +84,22 @@ RenderSystem::RenderSystem(SortingLayers layers) : layers_(std::move(layers))
     items_.reserve(256);
 }
 
+// A scene of many pictures: added without a scan, removed from the end first (a scene unloads last
+// object first), so that loading and unloading stay linear in the pictures.
 void RenderSystem::addDrawable(Drawable* d)
 {
-    addOnce(drawables_, d);
+    if (!d || d->listed_)
+        return;
+    d->listed_ = true;
+    drawables_.push_back(d);
 }
 void RenderSystem::removeDrawable(Drawable* d)
 {
-    removeKeepingOrder(drawables_, d);
+    if (!d || !d->listed_)
+        return;
+    d->listed_ = false;
+    auto it = std::find(drawables_.rbegin(), drawables_.rend(), d);
+    drawables_.erase(std::next(it).base());
 }
 void RenderSystem::addCamera(Camera* c)
 {
