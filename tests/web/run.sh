@@ -9,4 +9,4 @@ if [ ! -d node_modules/puppeteer-core ] || [ package-lock.json -nt node_modules/
   # Puppeteer's own browser download is off: the test drives Debian's chromium.
   PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
 fi
-exec node --test --test-reporter=spec game.test.mjs
+exec node --test game.test.mjs
